@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages TINTARO needs to build, run and test. Safe to run again:
+# it installs only what is missing, and asks apt nothing when everything is there.
+set -euo pipefail
+
+# Compilers and build tools.
+BUILD="build-essential cmake ninja-build pkg-config"
+# The engine layer: window, renderer, PNG, text, sound.
+ENGINE="libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-nanum"
+# Libraries the game and its data readers use.
+LIBS="nlohmann-json3-dev libboost-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev"
+# The game server.
+SERVER="libcpp-httplib-dev"
+# Content tools: vector pictures rasterised with hard edges.
+CONTENT="librsvg2-bin"
+# Tests and benchmarks; Xvfb and xdotool drive the real window in tests.
+TESTS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool"
+
+ALL="$BUILD $ENGINE $LIBS $SERVER $CONTENT $TESTS"
+
+missing=()
+for pkg in $ALL; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,45 @@
+// The player's persistent data folder.
+#include "platform/base/DataFolder.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/base/Log.h"
+
+namespace platform {
+namespace {
+
+std::string& folder() {
+  static std::string path = ".";
+  return path;
+}
+
+}  // namespace
+
+const std::string& dataFolder() { return folder(); }
+
+bool setDataFolder(const std::string& path) {
+  std::string cleaned = path;
+  while (cleaned.size() > 1 && cleaned.back() == '/') cleaned.pop_back();
+  std::error_code error;
+  std::filesystem::create_directories(cleaned, error);
+  if (error) {
+    logError("cannot create the data folder '", cleaned, "': ", error.message());
+    return false;
+  }
+  folder() = cleaned;
+  return true;
+}
+
+std::string defaultDataFolder() {
+  char* path = SDL_GetPrefPath("orvane", "tintaro");
+  if (path == nullptr) return "./tintaro-data";
+  std::string result(path);
+  SDL_free(path);
+  while (result.size() > 1 && result.back() == '/') result.pop_back();
+  return result;
+}
+
+}  // namespace platform

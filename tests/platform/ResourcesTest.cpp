@@ -1,0 +1,48 @@
+// Resources by path: kinds by extension, folders that refuse to be left, memory for tests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/base/DataFolder.h"
+#include "platform/base/Resources.h"
+
+namespace {
+
+TEST(Resources, KindsMapToTheirExtensions) {
+  auto memory = std::make_unique<platform::MemoryResources>();
+  memory->put("Data/orvane_stage.txt", std::string("1^a"));
+  memory->put("Data/Image/x.bytes", platform::Bytes{5, 1});
+  auto previous = platform::setResources(std::move(memory));
+
+  EXPECT_EQ(platform::loadText("Data/orvane_stage"), "1^a");
+  EXPECT_EQ(platform::loadRawBytes("Data/Image/x"), (platform::Bytes{5, 1}));
+  EXPECT_FALSE(platform::loadText("Data/Image/x"));
+  EXPECT_FALSE(platform::loadTextureFile("Data/Image/x"));
+  platform::setResources(std::move(previous));
+}
+
+TEST(Resources, FolderProviderStaysInsideItsRoot) {
+  auto root = std::filesystem::temp_directory_path() / "tintaro-resources-test";
+  std::filesystem::create_directories(root / "Data");
+  std::ofstream(root / "Data" / "t.txt") << "hello";
+  std::ofstream(root.parent_path() / "tintaro-outside.txt") << "secret";
+
+  platform::FolderResources folder(root.string());
+  auto text = folder.read("Data/t.txt");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(std::string(text->begin(), text->end()), "hello");
+  EXPECT_FALSE(folder.read("../tintaro-outside.txt"));
+  EXPECT_FALSE(folder.read((root.parent_path() / "tintaro-outside.txt").string()));
+  EXPECT_FALSE(folder.read("Data/missing.txt"));
+}
+
+TEST(DataFolder, IsCreatedAndLosesItsTrailingSlash) {
+  auto dir = std::filesystem::temp_directory_path() / "tintaro-data-test" / "nested";
+  std::filesystem::remove_all(dir.parent_path());
+  ASSERT_TRUE(platform::setDataFolder(dir.string() + "/"));
+  EXPECT_EQ(platform::dataFolder(), dir.string());
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+}
+
+}  // namespace
