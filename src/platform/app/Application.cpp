@@ -1,0 +1,52 @@
+// Application information through SDL, with URL recording for runs without a player.
+#include "platform/app/Application.h"
+
+#include <SDL.h>
+
+#include "platform/base/Log.h"
+
+namespace platform::Application {
+
+namespace {
+struct State {
+  std::string version = "0.0.0";
+  bool recordUrls = false;
+  std::vector<std::string> urls;
+  bool quit = false;
+  bool developmentHost = false;
+};
+State& state() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+std::string platformName() { return SDL_GetPlatform(); }
+const std::string& version() { return state().version; }
+void setVersion(std::string version) { state().version = std::move(version); }
+
+bool openURL(const std::string& url) {
+  state().urls.push_back(url);
+  if (state().recordUrls) {
+    logInfo("openURL (recorded, not opened): ", url);
+    return true;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    logError("openURL: cannot open '", url, "': ", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void setRecordUrls(bool record) { state().recordUrls = record; }
+const std::vector<std::string>& openedUrls() { return state().urls; }
+void clearOpenedUrls() { state().urls.clear(); }
+
+void quit() { state().quit = true; }
+bool quitRequested() { return state().quit; }
+void clearQuit() { state().quit = false; }
+
+bool isDevelopmentHost() { return state().developmentHost; }
+void setDevelopmentHost(bool on) { state().developmentHost = on; }
+
+}  // namespace platform::Application

@@ -1,0 +1,37 @@
+// What the game may ask of the application: platform name, version, opening a web page, quitting.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace Application {
+
+// "Linux", "Windows", "Mac OS X", "Android", "iOS"... as the system names itself.
+std::string platformName();
+// The game's version string ("0.1.0"); set once at start-up.
+const std::string& version();
+void setVersion(std::string version);
+
+// Opens `url` in the system's browser, or, while URLs are recorded (tests and headless runs),
+// only notes it. Returns false when the system could not open it.
+bool openURL(const std::string& url);
+void setRecordUrls(bool record);
+// Every URL asked for since start-up or the last clear, opened or recorded, in order.
+const std::vector<std::string>& openedUrls();
+void clearOpenedUrls();
+
+// Asks the frame loop to stop after this frame.
+void quit();
+bool quitRequested();
+void clearQuit();
+
+// True on a developer's machine run with debugging aids (the --debug setting): some camera
+// helpers take the mouse there the way a phone takes touches.
+bool isDevelopmentHost();
+void setDevelopmentHost(bool on);
+
+}  // namespace Application
+
+}  // namespace platform

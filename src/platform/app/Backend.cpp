@@ -1,0 +1,203 @@
+// SDL window and software-surface backends: start-up, events into input, screen capture.
+#include "platform/app/Backend.h"
+
+#include <SDL.h>
+
+#include <fstream>
+
+#include "platform/base/Log.h"
+#include "platform/render/Png.h"
+#include "platform/render/Screen.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kDefaultWidth = 540;
+constexpr int kDefaultHeight = 960;
+
+bool readRememberedSize(const std::string& file, int& width, int& height) {
+  if (file.empty()) return false;
+  std::ifstream in(file);
+  int w = 0;
+  int h = 0;
+  if (!(in >> w >> h) || w < 100 || h < 100 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+void rememberSize(const std::string& file, int width, int height) {
+  if (file.empty()) return;
+  std::ofstream out(file, std::ios::trunc);
+  out << width << ' ' << height << '\n';
+  if (!out) logWarning("cannot remember the window size in '", file, "'");
+}
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    logError("cannot start the video system: ", SDL_GetError());
+    return nullptr;
+  }
+  int width = options.width;
+  int height = options.height;
+  if (width <= 0 || height <= 0) {
+    width = kDefaultWidth;
+    height = kDefaultHeight;
+    readRememberedSize(options.sizeFile, width, height);
+  }
+  std::unique_ptr<WindowBackend> backend(new WindowBackend());
+  backend->sizeFile_ = options.sizeFile;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, flags);
+  if (backend->window_ == nullptr) {
+    logError("cannot open a ", width, " x ", height, " window: ", SDL_GetError());
+    return nullptr;
+  }
+  backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (backend->renderer_ == nullptr) {
+    logWarning("no accelerated renderer (", SDL_GetError(), "); drawing in software");
+    backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (backend->renderer_ == nullptr) {
+    logError("cannot make a renderer for the window: ", SDL_GetError());
+    return nullptr;
+  }
+  backend->device_ = std::make_unique<RenderDevice>(backend->renderer_);
+  RenderDevice::setCurrent(backend->device_.get());
+  backend->updateScreenSize();
+  return backend;
+}
+
+WindowBackend::~WindowBackend() {
+  if (window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    rememberSize(sizeFile_, w, h);
+  }
+  device_.reset();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowBackend::updateScreenSize() {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  setScreenSize(w, h);
+}
+
+Vec2 WindowBackend::toPixels(float x, float y) const {
+  int windowW = 1;
+  int windowH = 1;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  int pixelW = 1;
+  int pixelH = 1;
+  SDL_GetRendererOutputSize(renderer_, &pixelW, &pixelH);
+  float sx = static_cast<float>(pixelW) / static_cast<float>(std::max(windowW, 1));
+  float sy = static_cast<float>(pixelH) / static_cast<float>(std::max(windowH, 1));
+  return {x * sx, static_cast<float>(pixelH) - y * sy};
+}
+
+void WindowBackend::toggleFullscreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool WindowBackend::pollEvents(int /*frame*/, InputState& input) {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e) != 0) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_KEYDOWN: {
+        SDL_Keycode key = e.key.keysym.sym;
+        bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
+        if ((key == SDLK_F11 || altEnter) && e.key.repeat == 0) toggleFullscreen();
+        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) input.backKey();
+        break;
+      }
+      case SDL_MOUSEMOTION: input.mouseMove(toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        // SDL numbers buttons from 1 (left, middle, right); the game counts 0 primary, 1 secondary, 2 middle.
+        int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        Vec2 p = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          input.mouseDown(button, p);
+        } else {
+          input.mouseUp(button, p);
+        }
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Finger positions come normalised 0..1 from the top-left.
+        Vec2 p{e.tfinger.x * static_cast<float>(screenWidth()), (1.0F - e.tfinger.y) * static_cast<float>(screenHeight())};
+        int finger = static_cast<int>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) input.touchDown(finger, p);
+        if (e.type == SDL_FINGERMOTION) input.touchMove(finger, p);
+        if (e.type == SDL_FINGERUP) input.touchUp(finger, p);
+        break;
+      }
+      default: break;
+    }
+  }
+  updateScreenSize();
+  return open;
+}
+
+void WindowBackend::present() { SDL_RenderPresent(renderer_); }
+
+std::unique_ptr<HeadlessBackend> HeadlessBackend::create(int width, int height, InputScript script) {
+  std::unique_ptr<HeadlessBackend> backend(new HeadlessBackend());
+  backend->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (backend->surface_ == nullptr) {
+    logError("headless: cannot make a ", width, " x ", height, " surface: ", SDL_GetError());
+    return nullptr;
+  }
+  backend->renderer_ = SDL_CreateSoftwareRenderer(backend->surface_);
+  if (backend->renderer_ == nullptr) {
+    logError("headless: cannot make a software renderer: ", SDL_GetError());
+    return nullptr;
+  }
+  backend->device_ = std::make_unique<RenderDevice>(backend->renderer_);
+  backend->script_ = std::move(script);
+  RenderDevice::setCurrent(backend->device_.get());
+  setScreenSize(width, height);
+  return backend;
+}
+
+HeadlessBackend::~HeadlessBackend() {
+  device_.reset();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+}
+
+bool HeadlessBackend::pollEvents(int frame, InputState& input) {
+  script_.applyFrame(frame, input);
+  setScreenSize(surface_->w, surface_->h);
+  return true;
+}
+
+TextureRef captureScreen(const RenderDevice& device) {
+  int w = device.width();
+  int h = device.height();
+  TextureRef texture = Texture::create(w, h);
+  texture->setPixels32(device.readPixels(0, 0, w, h));
+  return texture;
+}
+
+bool saveScreenshot(const RenderDevice& device, const std::string& filePath) {
+  TextureRef frame = captureScreen(device);
+  return frame->width() > 0 && savePng(*frame, filePath);
+}
+
+}  // namespace platform

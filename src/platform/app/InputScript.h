@@ -1,0 +1,53 @@
+// Scripted input for headless runs: presses, moves and releases at given frames, written in
+// code or read from a small text file, one event a line:
+//   <frame> press <x> <y>        primary mouse button down at (x, y) pixels, origin bottom-left
+//   <frame> move <x> <y>         mouse moves to (x, y)
+//   <frame> release <x> <y>      primary button up at (x, y)
+//   <frame> drag <x0> <y0> <frame2> <x1> <y1>   press, a straight move on every frame, release
+//   <frame> touch-down|touch-move|touch-up <finger> <x> <y>
+//   <frame> back                 the back key
+// Frames count from 0, the first frame the loop runs. "#" starts a comment.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app/Input.h"
+
+namespace platform {
+
+class InputScript {
+ public:
+  enum class Kind { Press, Move, Release, TouchDown, TouchMove, TouchUp, Back };
+  struct Event {
+    Kind kind;
+    Vec2 position;
+    int finger = 0;
+  };
+
+  void press(int frame, Vec2 position) { add(frame, {Kind::Press, position}); }
+  void move(int frame, Vec2 position) { add(frame, {Kind::Move, position}); }
+  void release(int frame, Vec2 position) { add(frame, {Kind::Release, position}); }
+  // Press at `from` on `start`, move in a straight line one step per frame, release on `end`.
+  void drag(int start, Vec2 from, int end, Vec2 to);
+  void touch(int frame, Kind kind, int finger, Vec2 position) { add(frame, {kind, position, finger}); }
+  void back(int frame) { add(frame, {Kind::Back, {}}); }
+
+  // Parses the text form; on a bad line sets `error` to "<what>:<line>: <reason>" and returns
+  // nothing.
+  static std::optional<InputScript> parse(const std::string& text, const std::string& what, std::string& error);
+
+  // Feeds the events of `frame` into `input` (after its beginFrame).
+  void applyFrame(int frame, InputState& input) const;
+  bool empty() const { return events_.empty(); }
+  // The last frame with an event, or -1.
+  int lastFrame() const { return events_.empty() ? -1 : events_.rbegin()->first; }
+
+ private:
+  void add(int frame, Event event) { events_[frame].push_back(event); }
+  std::map<int, std::vector<Event>> events_;
+};
+
+}  // namespace platform

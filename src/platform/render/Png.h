@@ -1,0 +1,23 @@
+// PNG encoding and decoding of textures, and texture resources by path.
+#pragma once
+
+#include <string>
+
+#include "platform/base/Resources.h"
+#include "platform/render/Texture.h"
+
+namespace platform {
+
+// The texture's pixels as a PNG file (RGBA). Pixel row 0 (the bottom) becomes the image's last
+// row, so the file looks the way the texture is drawn. Empty bytes (and a log line) on failure.
+Bytes encodePng(const Texture& texture);
+// Decodes any PNG into a new texture (rows turned bottom-first), applied. nullptr (and a log
+// line naming `what`) when the bytes are not an image.
+TextureRef decodePng(const Bytes& bytes, const std::string& what = "PNG data");
+// The texture resource at `path` ("Data/Background/sky" reads "Data/Background/sky.png").
+// nullptr when it is missing or broken.
+TextureRef loadTexture(const std::string& path);
+// Writes the texture as a PNG file at `filePath` (a real path, not a resource); false on failure.
+bool savePng(const Texture& texture, const std::string& filePath);
+
+}  // namespace platform

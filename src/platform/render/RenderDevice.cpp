@@ -1,0 +1,137 @@
+// Drawing through SDL_Renderer: texture uploads, quads as two triangles, screen read-back.
+#include "platform/render/RenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/base/Log.h"
+
+namespace platform {
+
+namespace {
+
+RenderDevice* gCurrent = nullptr;
+
+SDL_Color toSdl(Color c) {
+  Color32 p = Color32::from(c);
+  return {p.r, p.g, p.b, p.a};
+}
+
+}  // namespace
+
+GpuTexture::~GpuTexture() {
+  if (device_ == nullptr) return;
+  device_->live_.erase(this);
+  SDL_DestroyTexture(texture_);
+}
+
+RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+RenderDevice::~RenderDevice() {
+  // The renderer destroys its textures with itself; the handles must not free them again.
+  for (GpuTexture* gpu : live_) {
+    SDL_DestroyTexture(gpu->texture_);
+    gpu->device_ = nullptr;
+    gpu->texture_ = nullptr;
+  }
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+RenderDevice* RenderDevice::current() { return gCurrent; }
+void RenderDevice::setCurrent(RenderDevice* device) { gCurrent = device; }
+
+int RenderDevice::width() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int RenderDevice::height() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+void RenderDevice::clear(Color color) {
+  SDL_Color c = toSdl(color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+}
+
+bool RenderDevice::upload(Texture& texture) {
+  GpuTexture* gpu = texture.gpu();
+  if (gpu != nullptr && gpu->device_ != this) {
+    texture.setGpu(nullptr);  // made by a device that is gone
+    gpu = nullptr;
+  }
+  if (gpu != nullptr && gpu->uploadedRevision == texture.revision()) return true;
+  if (gpu == nullptr) {
+    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
+                                          texture.height());
+    if (made == nullptr) {
+      logError("RenderDevice: cannot make a ", texture.width(), " x ", texture.height(), " texture: ", SDL_GetError());
+      return false;
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    auto owned = std::make_unique<GpuTexture>(this, made);
+    gpu = owned.get();
+    live_.insert(gpu);
+    texture.setGpu(std::move(owned));
+  }
+  // Rows go up bottom-first as stored; texture coordinates count v from the bottom to match.
+  SDL_UpdateTexture(gpu->texture_, nullptr, texture.pixels32().data(), texture.width() * 4);
+  SDL_SetTextureScaleMode(gpu->texture_,
+                          texture.filterMode() == FilterMode::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  gpu->uploadedRevision = texture.revision();
+  ++uploads_;
+  return true;
+}
+
+void RenderDevice::drawQuad(Texture& texture, const QuadVertex (&corners)[4], Color tint) {
+  if (texture.isDestroyed() || texture.width() == 0 || !upload(texture)) return;
+  float screenHeight = static_cast<float>(height());
+  SDL_Color color = toSdl(tint);
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    vertices[i].position = {corners[i].screen.x, screenHeight - corners[i].screen.y};
+    vertices[i].color = color;
+    vertices[i].tex_coord = {corners[i].uv.x, corners[i].uv.y};
+  }
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  if (SDL_RenderGeometry(renderer_, texture.gpu()->texture(), vertices, 4, indices, 6) != 0) {
+    logError("RenderDevice: drawing a quad failed: ", SDL_GetError());
+  }
+}
+
+std::vector<Color32> RenderDevice::readPixels(int x, int y, int w, int h) const {
+  std::vector<Color32> out(static_cast<std::size_t>(std::max(0, w)) * static_cast<std::size_t>(std::max(0, h)));
+  int screenW = width();
+  int screenH = height();
+  // The part of the area on screen, in SDL's top-down rows.
+  int x0 = std::max(x, 0);
+  int y0 = std::max(y, 0);
+  int x1 = std::min(x + w, screenW);
+  int y1 = std::min(y + h, screenH);
+  if (x0 >= x1 || y0 >= y1) return out;
+  SDL_Rect rect{x0, screenH - y1, x1 - x0, y1 - y0};
+  std::vector<Color32> rows(static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h));
+  if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, rows.data(), rect.w * 4) != 0) {
+    logError("RenderDevice: reading screen pixels failed: ", SDL_GetError());
+    return out;
+  }
+  for (int row = 0; row < rect.h; ++row) {
+    int screenY = y1 - 1 - row;  // SDL row 0 of the rect is the highest screen row
+    for (int col = 0; col < rect.w; ++col) {
+      out[static_cast<std::size_t>((screenY - y) * w + (x0 - x + col))] =
+          rows[static_cast<std::size_t>(row * rect.w + col)];
+    }
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// The one drawing interface both backends share: an SDL renderer (window or software surface)
+// wrapped so that the engine's draw pass and textures never include SDL headers.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class RenderDevice;
+
+// The renderer's copy of a texture. Freed with its texture, or forgotten (not freed twice) when
+// the device goes first.
+class GpuTexture {
+ public:
+  GpuTexture(RenderDevice* device, SDL_Texture* texture) : device_(device), texture_(texture) {}
+  ~GpuTexture();
+  GpuTexture(const GpuTexture&) = delete;
+  GpuTexture& operator=(const GpuTexture&) = delete;
+
+  SDL_Texture* texture() const { return texture_; }
+  std::uint64_t uploadedRevision = ~std::uint64_t{0};
+
+ private:
+  friend class RenderDevice;
+  RenderDevice* device_;
+  SDL_Texture* texture_;
+};
+
+// A point of a drawn quad: screen position in pixels (origin bottom-left, y up) and texture
+// coordinate (0..1 from the texture's bottom-left).
+struct QuadVertex {
+  Vec2 screen;
+  Vec2 uv;
+};
+
+class RenderDevice {
+ public:
+  // Wraps (does not own) `renderer`; the backend destroys the renderer after the device.
+  explicit RenderDevice(SDL_Renderer* renderer);
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  // The device drawing happens on (set by the backend), or nullptr without one.
+  static RenderDevice* current();
+  static void setCurrent(RenderDevice* device);
+
+  // The drawable size in pixels.
+  int width() const;
+  int height() const;
+
+  void clear(Color color);
+  // Draws a textured quad given counter-clockwise from its bottom-left corner, tinted by `tint`,
+  // alpha-blended. Uploads the texture first when it changed since the last upload. A destroyed
+  // or empty texture draws nothing.
+  void drawQuad(Texture& texture, const QuadVertex (&corners)[4], Color tint);
+  // Reads the screen pixels of `area` (pixels, origin bottom-left), bottom row first; pixels
+  // outside the screen read as transparent.
+  std::vector<Color32> readPixels(int x, int y, int w, int h) const;
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  // How many texture uploads the device has made, so a test can see an idle frame upload nothing.
+  std::uint64_t uploadCount() const { return uploads_; }
+
+ private:
+  friend class GpuTexture;
+  bool upload(Texture& texture);
+
+  SDL_Renderer* renderer_;
+  std::set<GpuTexture*> live_;
+  std::uint64_t uploads_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+// Texture pixels on the CPU, bilinear resampling, and the hand-over to the renderer's copy.
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Log.h"
+#include "platform/render/RenderDevice.h"
+
+namespace platform {
+
+namespace {
+
+std::uint8_t toByte(float channel) {
+  float clamped = std::clamp(channel, 0.0F, 1.0F);
+  return static_cast<std::uint8_t>(std::lround(clamped * 255.0F));
+}
+
+// Bilinear blend of four corner bytes, rounded once.
+std::uint8_t blend(std::uint8_t b00, std::uint8_t b10, std::uint8_t b01, std::uint8_t b11, float tx, float ty) {
+  auto f = [](std::uint8_t v) { return static_cast<float>(v); };
+  float bottom = f(b00) + (f(b10) - f(b00)) * tx;
+  float top = f(b01) + (f(b11) - f(b01)) * tx;
+  return static_cast<std::uint8_t>(std::lround(bottom + (top - bottom) * ty));
+}
+
+}  // namespace
+
+Color32 Color32::from(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+Texture::Texture(int width, int height)
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+
+Texture::~Texture() = default;
+
+std::shared_ptr<Texture> Texture::create(int width, int height) {
+  if (width < 1 || height < 1) {
+    logError("Texture::create: size ", width, " x ", height, " is not positive; made an empty texture");
+    return std::shared_ptr<Texture>(new Texture(0, 0));
+  }
+  return std::shared_ptr<Texture>(new Texture(width, height));
+}
+
+void Texture::setFilterMode(FilterMode mode) {
+  if (mode == filter_) return;
+  filter_ = mode;
+  ++revision_;
+}
+
+bool Texture::setPixels(const std::vector<Color>& colors) {
+  if (colors.size() != pixels_.size()) {
+    logError("Texture::setPixels: ", colors.size(), " colours for a ", width_, " x ", height_, " texture");
+    return false;
+  }
+  std::transform(colors.begin(), colors.end(), pixels_.begin(), [](Color c) { return Color32::from(c); });
+  return true;
+}
+
+bool Texture::setPixels32(const std::vector<Color32>& pixels) {
+  if (pixels.size() != pixels_.size()) {
+    logError("Texture::setPixels32: ", pixels.size(), " pixels for a ", width_, " x ", height_, " texture");
+    return false;
+  }
+  pixels_ = pixels;
+  return true;
+}
+
+void Texture::setPixelBlock(int x, int y, int blockWidth, int blockHeight, const std::vector<Color32>& block) {
+  if (block.size() < static_cast<std::size_t>(std::max(0, blockWidth)) * static_cast<std::size_t>(std::max(0, blockHeight))) {
+    logError("Texture::setPixelBlock: block holds ", block.size(), " pixels, not ", blockWidth, " x ", blockHeight);
+    return;
+  }
+  for (int row = 0; row < blockHeight; ++row) {
+    int ty = y + row;
+    if (ty < 0 || ty >= height_) continue;
+    for (int col = 0; col < blockWidth; ++col) {
+      int tx = x + col;
+      if (tx < 0 || tx >= width_) continue;
+      pixels_[static_cast<std::size_t>(ty * width_ + tx)] = block[static_cast<std::size_t>(row * blockWidth + col)];
+    }
+  }
+}
+
+std::vector<Color> Texture::getPixels() const {
+  std::vector<Color> colors(pixels_.size());
+  std::transform(pixels_.begin(), pixels_.end(), colors.begin(), [](Color32 p) { return p.toColor(); });
+  return colors;
+}
+
+Color32 Texture::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  return pixels_[static_cast<std::size_t>(y * width_ + x)];
+}
+
+void Texture::apply() {
+  if (!destroyed_) ++revision_;
+}
+
+bool Texture::resample(int newWidth, int newHeight) {
+  if (newWidth < 1 || newHeight < 1 || pixels_.empty()) {
+    logError("Texture::resample: cannot resample ", width_, " x ", height_, " to ", newWidth, " x ", newHeight);
+    return false;
+  }
+  pixels_ = resampleBilinear(pixels_, width_, height_, newWidth, newHeight);
+  width_ = newWidth;
+  height_ = newHeight;
+  return true;
+}
+
+void Texture::destroy() {
+  gpu_.reset();
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  width_ = 0;
+  height_ = 0;
+  destroyed_ = true;
+}
+
+void Texture::setGpu(std::unique_ptr<GpuTexture> gpu) { gpu_ = std::move(gpu); }
+
+std::vector<Color32> resampleBilinear(const std::vector<Color32>& pixels, int width, int height, int newWidth,
+                                      int newHeight) {
+  std::vector<Color32> out(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
+  if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) || width < 1 || height < 1) {
+    return out;
+  }
+  // Source coordinate of a destination pixel centre, clamped so edges repeat.
+  auto source = [](int d, int from, int to) {
+    float s = (static_cast<float>(d) + 0.5F) * static_cast<float>(from) / static_cast<float>(to) - 0.5F;
+    return std::clamp(s, 0.0F, static_cast<float>(from - 1));
+  };
+  auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; };
+  for (int dy = 0; dy < newHeight; ++dy) {
+    float sy = source(dy, height, newHeight);
+    int y0 = static_cast<int>(sy);
+    int y1 = std::min(y0 + 1, height - 1);
+    float ty = sy - static_cast<float>(y0);
+    for (int dx = 0; dx < newWidth; ++dx) {
+      float sx = source(dx, width, newWidth);
+      int x0 = static_cast<int>(sx);
+      int x1 = std::min(x0 + 1, width - 1);
+      float tx = sx - static_cast<float>(x0);
+      Color32 p00 = at(x0, y0);
+      Color32 p10 = at(x1, y0);
+      Color32 p01 = at(x0, y1);
+      Color32 p11 = at(x1, y1);
+      out[static_cast<std::size_t>(dy * newWidth + dx)] = {
+          blend(p00.r, p10.r, p01.r, p11.r, tx, ty), blend(p00.g, p10.g, p01.g, p11.g, tx, ty),
+          blend(p00.b, p10.b, p01.b, p11.b, tx, ty), blend(p00.a, p10.a, p01.a, p11.a, tx, ty)};
+    }
+  }
+  return out;
+}
+
+}  // namespace platform
