@@ -2,7 +2,9 @@
 #include "Settings.h"
 
 #include <cstdlib>
+#include <exception>
 #include <sstream>
+#include <string>
 
 #ifndef TINTARO_VERSION
 #define TINTARO_VERSION "0.0.0"
@@ -26,9 +28,49 @@ const Option kOptions[] = {
     {"--lang", "TINTARO_LANG", "ko|en", "language of the texts (default: ko)"},
     {"--server", "TINTARO_SERVER", "URL", "the game server's base URL (default: the local server)"},
     {"--debug", "TINTARO_DEBUG", nullptr, "show debug-only objects and debug log lines"},
+    {"--window", "TINTARO_WINDOW", "WxH", "window size in points (default: as last time, first 540x960)"},
+    {"--fullscreen", "TINTARO_FULLSCREEN", nullptr, "start fullscreen (F11 or Alt+Enter toggles)"},
+    {"--scene", nullptr, "NAME", "open the scene assets/Scenes/NAME.json first"},
+    {"--headless", "TINTARO_HEADLESS", nullptr, "run without a display, with a fixed 1/60 s frame step"},
+    {"--screen", nullptr, "WxH", "headless screen size in pixels (default: 1080x1920)"},
+    {"--frames", nullptr, "N", "stop after N frames (headless: default 60)"},
+    {"--screenshot", nullptr, "DIR", "write the last frame as a PNG into DIR"},
+    {"--screenshot-every", nullptr, "K", "with --screenshot, also write every K-th frame"},
+    {"--input", nullptr, "FILE", "headless: replay the scripted input in FILE"},
     {"--version", nullptr, nullptr, "print the version and exit"},
     {"--help", nullptr, nullptr, "print this list and exit"},
 };
+
+// Reads "WxH" with both sides from 1 to 16384.
+bool parseSize(const std::string& text, int& width, int& height) {
+  std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  std::size_t usedW = 0;
+  std::size_t usedH = 0;
+  try {
+    int w = std::stoi(text.substr(0, x), &usedW);
+    int h = std::stoi(text.substr(x + 1), &usedH);
+    if (usedW != x || usedH != text.size() - x - 1 || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Reads a whole number from `min` up.
+bool parseCount(const std::string& text, int min, int& out) {
+  std::size_t used = 0;
+  try {
+    int n = std::stoi(text, &used);
+    if (used != text.size() || n < min) return false;
+    out = n;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 // Applies one option; returns an error message or "".
 std::string apply(Settings& s, const std::string& flag, const std::string& value) {
@@ -51,6 +93,25 @@ std::string apply(Settings& s, const std::string& flag, const std::string& value
     s.serverUrl = value.back() == '/' ? value : value + "/";
   } else if (flag == "--debug") {
     s.debug = value != "0" && value != "false";
+  } else if (flag == "--window") {
+    if (!parseSize(value, s.windowWidth, s.windowHeight)) return "--window takes WxH, for example 540x960, not '" + value + "'";
+  } else if (flag == "--fullscreen") {
+    s.fullscreen = value != "0" && value != "false";
+  } else if (flag == "--scene") {
+    if (value.empty() || value.find_first_of("/\\.") != std::string::npos) return "--scene takes a scene name, not '" + value + "'";
+    s.scene = value;
+  } else if (flag == "--headless") {
+    s.headless = value != "0" && value != "false";
+  } else if (flag == "--screen") {
+    if (!parseSize(value, s.screenWidth, s.screenHeight)) return "--screen takes WxH, for example 1080x1920, not '" + value + "'";
+  } else if (flag == "--frames") {
+    if (!parseCount(value, 1, s.frames)) return "--frames takes a number of frames from 1, not '" + value + "'";
+  } else if (flag == "--screenshot") {
+    s.screenshotDir = value;
+  } else if (flag == "--screenshot-every") {
+    if (!parseCount(value, 1, s.screenshotEvery)) return "--screenshot-every takes a number from 1, not '" + value + "'";
+  } else if (flag == "--input") {
+    s.inputScript = value;
   } else if (flag == "--version") {
     s.showVersion = true;
   } else if (flag == "--help") {
@@ -138,5 +199,11 @@ std::string describeSettings(const Settings& s) {
       << "language:    " << s.language << '\n'
       << "server:      " << s.serverUrl << '\n'
       << "debug:       " << (s.debug ? "on" : "off") << '\n';
+  if (s.headless) {
+    out << "headless:    " << s.screenWidth << "x" << s.screenHeight << ", " << s.frames << " frames\n";
+  } else {
+    out << "window:      " << (s.windowWidth > 0 ? std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight) : "remembered")
+        << (s.fullscreen ? ", fullscreen" : "") << '\n';
+  }
   return out.str();
 }

@@ -12,6 +12,20 @@ struct Settings {
   std::string language = "Korean";  // "Korean" or "English"
   std::string serverUrl = "http://127.0.0.1:8080/orvane2/v1/";
   bool debug = false;
+  // The window: size in points (0: the size remembered from the last run, else 540 x 960).
+  int windowWidth = 0;
+  int windowHeight = 0;
+  bool fullscreen = false;
+  // Headless runs: no window, a software screen of screenWidth x screenHeight pixels, a fixed
+  // 1/60 s step, `frames` frames (0: until the game quits), PNG frames into screenshotDir.
+  bool headless = false;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  int frames = 0;
+  std::string screenshotDir;
+  int screenshotEvery = 0;
+  std::string inputScript;  // scripted input file for headless runs
+  std::string scene;        // the first scene to open; empty: the game's own first scene
   bool showHelp = false;
   bool showVersion = false;
 };

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/Log.h"
 
@@ -92,19 +93,40 @@ bool RenderDevice::upload(Texture& texture) {
   return true;
 }
 
-void RenderDevice::drawQuad(Texture& texture, const QuadVertex (&corners)[4], Color tint) {
-  if (texture.isDestroyed() || texture.width() == 0 || !upload(texture)) return;
-  float screenHeight = static_cast<float>(height());
-  SDL_Color color = toSdl(tint);
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) {
-    vertices[i].position = {corners[i].screen.x, screenHeight - corners[i].screen.y};
-    vertices[i].color = color;
-    vertices[i].tex_coord = {corners[i].uv.x, corners[i].uv.y};
+void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tint) {
+  if (texture.isDestroyed() || texture.width() == 0 || screen.width == 0.0F || screen.height == 0.0F) return;
+  if (!upload(texture)) return;
+  // A whole-texel source rectangle drawn with a copy: unrotated sprites need nothing more, and
+  // the software renderer's copy samples exactly where the window's does.
+  auto texel = [](float coordinate, int size) {
+    return std::clamp(static_cast<int>(std::lround(coordinate * static_cast<float>(size))), 0, size);
+  };
+  int u0 = texel(uv.xMin(), texture.width());
+  int u1 = texel(uv.xMax(), texture.width());
+  int v0 = texel(uv.yMin(), texture.height());
+  int v1 = texel(uv.yMax(), texture.height());
+  // A part thinner than a texel still shows the texel it falls in.
+  if (u1 == u0) {
+    u1 = std::min(u0 + 1, texture.width());
+    u0 = u1 - 1;
   }
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
-  if (SDL_RenderGeometry(renderer_, texture.gpu()->texture(), vertices, 4, indices, 6) != 0) {
-    logError("RenderDevice: drawing a quad failed: ", SDL_GetError());
+  if (v1 == v0) {
+    v1 = std::min(v0 + 1, texture.height());
+    v0 = v1 - 1;
+  }
+  SDL_Rect source{u0, v0, u1 - u0, v1 - v0};
+  SDL_FRect target{screen.xMin(), static_cast<float>(height()) - screen.yMax(), std::fabs(screen.width),
+                   std::fabs(screen.height)};
+  // Rows are stored bottom-first, so an upright draw flips SDL's top-down copy.
+  bool mirrorX = (screen.width < 0.0F) != (uv.width < 0.0F);
+  bool mirrorY = (screen.height < 0.0F) == (uv.height < 0.0F);
+  int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+  SDL_Color color = toSdl(tint);
+  SDL_Texture* gpu = texture.gpu()->texture();
+  SDL_SetTextureColorMod(gpu, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(gpu, color.a);
+  if (SDL_RenderCopyExF(renderer_, gpu, &source, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0) {
+    logError("RenderDevice: drawing a texture failed: ", SDL_GetError());
   }
 }
 

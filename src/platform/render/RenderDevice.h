@@ -34,13 +34,6 @@ class GpuTexture {
   SDL_Texture* texture_;
 };
 
-// A point of a drawn quad: screen position in pixels (origin bottom-left, y up) and texture
-// coordinate (0..1 from the texture's bottom-left).
-struct QuadVertex {
-  Vec2 screen;
-  Vec2 uv;
-};
-
 class RenderDevice {
  public:
   // Wraps (does not own) `renderer`; the backend destroys the renderer after the device.
@@ -58,10 +51,12 @@ class RenderDevice {
   int height() const;
 
   void clear(Color color);
-  // Draws a textured quad given counter-clockwise from its bottom-left corner, tinted by `tint`,
-  // alpha-blended. Uploads the texture first when it changed since the last upload. A destroyed
-  // or empty texture draws nothing.
-  void drawQuad(Texture& texture, const QuadVertex (&corners)[4], Color tint);
+  // Draws the part `uv` of `texture` (texture coordinates 0..1 from its bottom-left) into the
+  // screen rectangle `screen` (pixels, origin bottom-left, y up), tinted by `tint` and
+  // alpha-blended. A negative width or height mirrors that axis. Uploads the texture first when it
+  // changed since the last upload; a destroyed or empty texture draws nothing. Texture
+  // coordinates are rounded to whole texels and clamped to the texture.
+  void drawTexture(Texture& texture, Rect uv, Rect screen, Color tint);
   // Reads the screen pixels of `area` (pixels, origin bottom-left), bottom row first; pixels
   // outside the screen read as transparent.
   std::vector<Color32> readPixels(int x, int y, int w, int h) const;

@@ -1,0 +1,59 @@
+// Window and headless-run settings: sizes, counts and scene names, and what bad values say.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Settings.h"
+
+namespace {
+
+const char* noEnv(const char*) { return nullptr; }
+
+TEST(RunSettings, ReadsWindowAndHeadlessOptions) {
+  SettingsResult r = parseSettings({"--window", "600x1000", "--fullscreen", "--headless", "--screen=720x1280", "--frames",
+                                    "30", "--screenshot", "/tmp/shots", "--screenshot-every", "10", "--scene", "Demo",
+                                    "--input", "drag.txt"},
+                                   noEnv);
+  ASSERT_EQ(r.error, "");
+  const Settings& s = r.settings;
+  EXPECT_EQ(s.windowWidth, 600);
+  EXPECT_EQ(s.windowHeight, 1000);
+  EXPECT_TRUE(s.fullscreen);
+  EXPECT_TRUE(s.headless);
+  EXPECT_EQ(s.screenWidth, 720);
+  EXPECT_EQ(s.screenHeight, 1280);
+  EXPECT_EQ(s.frames, 30);
+  EXPECT_EQ(s.screenshotDir, "/tmp/shots");
+  EXPECT_EQ(s.screenshotEvery, 10);
+  EXPECT_EQ(s.scene, "Demo");
+  EXPECT_EQ(s.inputScript, "drag.txt");
+
+  Settings defaults = parseSettings({}, noEnv).settings;
+  EXPECT_FALSE(defaults.headless);
+  EXPECT_EQ(defaults.windowWidth, 0);  // the remembered size
+  EXPECT_EQ(defaults.screenWidth, 1080);
+  EXPECT_EQ(defaults.screenHeight, 1920);
+}
+
+TEST(RunSettings, BadValuesNameTheOption) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {{"--window", "600"}, "--window takes WxH"},
+      {{"--window", "0x100"}, "--window takes WxH"},
+      {{"--screen", "10x10x"}, "--screen takes WxH"},
+      {{"--frames", "0"}, "--frames takes"},
+      {{"--frames", "3s"}, "--frames takes"},
+      {{"--screenshot-every", "-2"}, "--screenshot-every takes"},
+      {{"--scene", "../etc/passwd"}, "--scene takes a scene name"},
+  };
+  for (const Case& c : cases) {
+    SettingsResult r = parseSettings(c.args, noEnv);
+    EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+  }
+}
+
+}  // namespace

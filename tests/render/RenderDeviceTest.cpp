@@ -1,0 +1,134 @@
+// Drawing through the headless backend: quads land where asked (origin bottom-left), textures
+// upload once until applied again, and frames read back and save as PNG.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/app/Backend.h"
+#include "platform/render/Png.h"
+
+namespace platform {
+namespace {
+
+constexpr Color32 kRed{255, 0, 0, 255};
+constexpr Color32 kBlue{0, 0, 255, 255};
+constexpr Color32 kGrey{40, 40, 40, 255};
+
+void drawRect(RenderDevice& device, Texture& texture, float x0, float y0, float x1, float y1, Color tint) {
+  device.drawTexture(texture, {0, 0, 1, 1}, {x0, y0, x1 - x0, y1 - y0}, tint);
+}
+
+TEST(RenderDevice, DrawsQuadsUprightAndUploadsOnlyAfterApply) {
+  auto backend = HeadlessBackend::create(40, 20);
+  ASSERT_TRUE(backend);
+  RenderDevice& device = backend->device();
+  EXPECT_EQ(device.width(), 40);
+  EXPECT_EQ(device.height(), 20);
+
+  // Bottom row red, top row blue, drawn 10 x 10 pixels at the bottom-left corner.
+  TextureRef texture = Texture::create(1, 2);
+  texture->setFilterMode(FilterMode::Point);
+  texture->setPixels32({kRed, kBlue});
+  texture->apply();
+  device.clear(kGrey.toColor());
+  drawRect(device, *texture, 0, 0, 10, 10, Color::white());
+  EXPECT_EQ(device.uploadCount(), 1U);
+
+  std::vector<Color32> screen = device.readPixels(0, 0, 40, 20);
+  auto at = [&](int x, int y) { return screen[static_cast<std::size_t>(y * 40 + x)]; };
+  EXPECT_EQ(at(2, 1), kRed);
+  EXPECT_EQ(at(2, 8), kBlue);
+  EXPECT_EQ(at(2, 15), kGrey);  // above the quad
+  EXPECT_EQ(at(30, 2), kGrey);  // right of it
+
+  // Drawing again without apply uploads nothing; apply uploads once more.
+  drawRect(device, *texture, 20, 0, 30, 10, {1, 1, 1, 0.5F});
+  EXPECT_EQ(device.uploadCount(), 1U);
+  texture->setPixels32({kBlue, kBlue});
+  texture->apply();
+  drawRect(device, *texture, 0, 10, 10, 20, Color::white());
+  EXPECT_EQ(device.uploadCount(), 2U);
+  Color32 halfRed = device.readPixels(22, 2, 1, 1)[0];
+  EXPECT_NEAR(halfRed.r, 147, 2);  // red at half alpha over the grey
+  EXPECT_NEAR(halfRed.g, 20, 2);
+
+  // A destroyed texture draws nothing.
+  texture->destroy();
+  drawRect(device, *texture, 30, 0, 40, 10, Color::white());
+  EXPECT_EQ(device.readPixels(35, 5, 1, 1)[0], kGrey);
+}
+
+TEST(RenderDevice, DrawsPartsOfTexturesAndMirrors) {
+  // A 2 x 2 texture: bottom row red, blue; top row green, white.
+  constexpr Color32 kGreen{0, 255, 0, 255};
+  constexpr Color32 kWhite{255, 255, 255, 255};
+  TextureRef texture = Texture::create(2, 2);
+  texture->setFilterMode(FilterMode::Point);
+  texture->setPixels32({kRed, kBlue, kGreen, kWhite});
+  texture->apply();
+  struct Case {
+    const char* name;
+    Rect uv;
+    Rect screen;
+    Color32 bottomLeft, bottomRight, topLeft;
+  };
+  const Case cases[] = {
+      {"whole texture", {0, 0, 1, 1}, {0, 0, 4, 4}, kRed, kBlue, kGreen},
+      {"right half", {0.5F, 0, 0.5F, 1}, {0, 0, 4, 4}, kBlue, kBlue, kWhite},
+      {"mirrored by a negative screen width", {0, 0, 1, 1}, {4, 0, -4, 4}, kBlue, kRed, kWhite},
+      {"mirrored by a negative screen height", {0, 0, 1, 1}, {0, 4, 4, -4}, kGreen, kWhite, kRed},
+      {"mirrored by a negative texture width", {1, 0, -1, 1}, {0, 0, 4, 4}, kBlue, kRed, kWhite},
+  };
+  auto backend = HeadlessBackend::create(4, 4);
+  ASSERT_TRUE(backend);
+  for (const Case& c : cases) {
+    backend->device().clear(kGrey.toColor());
+    backend->device().drawTexture(*texture, c.uv, c.screen, Color::white());
+    std::vector<Color32> screen = backend->device().readPixels(0, 0, 4, 4);
+    EXPECT_EQ(screen[0], c.bottomLeft) << c.name;
+    EXPECT_EQ(screen[3], c.bottomRight) << c.name;
+    EXPECT_EQ(screen[12], c.topLeft) << c.name;
+  }
+}
+
+TEST(RenderDevice, ReadsAreasPartlyOffScreenAndSavesFrames) {
+  auto backend = HeadlessBackend::create(8, 8);
+  ASSERT_TRUE(backend);
+  backend->device().clear(kRed.toColor());
+  std::vector<Color32> area = backend->device().readPixels(6, 6, 4, 4);
+  ASSERT_EQ(area.size(), 16U);
+  EXPECT_EQ(area[0], kRed);              // (6, 6) is on screen
+  EXPECT_EQ(area[15], (Color32{}));      // (9, 9) is not
+
+  std::string path = (std::filesystem::temp_directory_path() / "render-test-frame.png").string();
+  ASSERT_TRUE(saveScreenshot(backend->device(), path));
+  std::ifstream file(path, std::ios::binary);
+  Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  TextureRef saved = decodePng(bytes);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->width(), 8);
+  EXPECT_EQ(saved->pixel(7, 7), kRed);
+  std::filesystem::remove(path);
+}
+
+TEST(RenderDevice, TexturesOutlivingTheirDeviceAreNotFreedTwice) {
+  TextureRef texture = Texture::create(2, 2);
+  texture->setPixels32({kRed, kRed, kRed, kRed});
+  texture->apply();
+  {
+    auto first = HeadlessBackend::create(4, 4);
+    drawRect(first->device(), *texture, 0, 0, 4, 4, Color::white());
+    EXPECT_NE(texture->gpu(), nullptr);
+  }
+  // A later device uploads it afresh and draws it.
+  auto second = HeadlessBackend::create(4, 4);
+  second->device().clear(kGrey.toColor());
+  drawRect(second->device(), *texture, 0, 0, 4, 4, Color::white());
+  EXPECT_EQ(second->device().uploadCount(), 1U);
+  EXPECT_EQ(second->device().readPixels(1, 1, 1, 1)[0], kRed);
+}
+
+}  // namespace
+}  // namespace platform
