@@ -1,0 +1,77 @@
+// The world draw pass: cameras by depth, sprite renderers by sorting order and tree order.
+#include "platform/render/DrawPass.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace platform {
+
+namespace {
+
+std::function<void(RenderDevice&)>& uiPass() {
+  static std::function<void(RenderDevice&)> pass;
+  return pass;
+}
+
+// Perspective cameras do not draw what lies closer than this (world units).
+constexpr float kNearClip = 0.3F;
+
+void drawRenderer(RenderDevice& device, const CameraView& view, SpriteRenderer& renderer) {
+  const SpriteRef& sprite = renderer.sprite();
+  if (!sprite || !sprite->texture || sprite->texture->isDestroyed()) return;
+  Texture& texture = *sprite->texture;
+  float z = renderer.gameObject().position().z;
+  if (!view.orthographic && z - view.position.z < kNearClip) return;
+
+  Rect world = renderer.worldRect();
+  Vec3 a = view.worldToScreen({world.x, world.y, z});
+  Vec3 b = view.worldToScreen({world.x + world.width, world.y + world.height, z});
+  Rect screen{a.x, a.y, b.x - a.x, b.y - a.y};
+
+  const Material& material = renderer.drawMaterial();
+  Vec2 scale = material.mainTextureScale();
+  Vec2 offset = material.mainTextureOffset();
+  float tw = static_cast<float>(texture.width());
+  float th = static_cast<float>(texture.height());
+  Rect uv{sprite->rect.x / tw * scale.x + offset.x, sprite->rect.y / th * scale.y + offset.y,
+          sprite->rect.width / tw * scale.x, sprite->rect.height / th * scale.y};
+
+  Color tint = renderer.color();
+  Color m = material.color();
+  device.drawTexture(texture, uv, screen, {tint.r * m.r, tint.g * m.g, tint.b * m.b, tint.a * m.a});
+}
+
+}  // namespace
+
+void drawCamera(RenderDevice& device, const Camera& camera, const std::vector<SpriteRenderer*>& renderers) {
+  switch (camera.clearFlags()) {
+    case ClearFlags::SolidColor: device.clear(camera.backgroundColor()); break;
+    case ClearFlags::DepthOnly:
+    case ClearFlags::Nothing: break;  // sprites are drawn in order; there is no depth buffer to clear
+  }
+  CameraView view = camera.view();
+  for (SpriteRenderer* renderer : renderers) {
+    if (camera.sees(renderer->gameObject().layer())) drawRenderer(device, view, *renderer);
+  }
+}
+
+void drawFrame(RenderDevice& device) {
+  // Kept between frames so a steady frame allocates nothing.
+  static std::vector<Camera*> cameras;
+  static std::vector<SpriteRenderer*> renderers;
+  Camera::collectActive(cameras);
+  GameObject::collectAll(renderers);
+  std::erase_if(renderers, [](const SpriteRenderer* r) { return !r->isActiveAndEnabled(); });
+  std::stable_sort(renderers.begin(), renderers.end(),
+                   [](const SpriteRenderer* p, const SpriteRenderer* q) { return p->sortingOrder() < q->sortingOrder(); });
+  if (cameras.empty()) device.clear(Color::black());
+  for (const Camera* camera : cameras) drawCamera(device, *camera, renderers);
+  if (uiPass()) uiPass()(device);
+}
+
+void setUiPass(std::function<void(RenderDevice&)> pass) { uiPass() = std::move(pass); }
+
+}  // namespace platform

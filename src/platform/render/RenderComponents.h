@@ -1,0 +1,8 @@
+// Registers the rendering components ("Camera", "SpriteRenderer") for scene files.
+#pragma once
+
+namespace platform {
+
+void registerRenderComponents();
+
+}  // namespace platform
