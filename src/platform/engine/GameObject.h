@@ -137,6 +137,7 @@ class GameObject {
  private:
   friend struct EngineAccess;
   friend class Component;
+  friend class ObjectRef;
   explicit GameObject(std::string name);
 
   template <typename T>

@@ -83,4 +83,11 @@ struct Bounds {
   }
 };
 
+// Straight-line blends for t in [0, 1]; t = 1 gives exactly `b`, so tweens end on their end value.
+inline float lerp(float a, float b, float t) { return t >= 1.0F ? b : a + (b - a) * t; }
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)}; }
+inline Color lerp(Color a, Color b, float t) {
+  return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
+}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -11,6 +12,8 @@
 #include "platform/engine/Math.h"
 
 namespace platform {
+
+struct TweenState;
 
 enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine };
 
@@ -48,12 +51,13 @@ class Tween {
   // Stops without setting the end value or running any more actions.
   void kill();
 
-  std::uint64_t id() const { return id_; }
+  // 0 for an empty handle; ids grow in the order tweens are made.
+  std::uint64_t id() const;
 
  private:
   friend struct EngineAccess;
-  explicit Tween(std::uint64_t id) : id_(id) {}
-  std::uint64_t id_ = 0;
+  explicit Tween(std::shared_ptr<TweenState> state) : state_(std::move(state)) {}
+  std::shared_ptr<TweenState> state_;
 };
 
 class Tweens {

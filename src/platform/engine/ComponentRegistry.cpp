@@ -1,0 +1,284 @@
+// Component types by name, template-copy maps, and the typed field reader for scene files.
+#include "platform/engine/ComponentRegistry.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "platform/base/Log.h"
+
+namespace platform {
+
+namespace {
+
+struct TypeEntry {
+  std::type_index type;
+  ComponentRegistry::Factory factory;
+  ComponentRegistry::Copier copier;
+};
+
+struct Registry {
+  std::map<std::string, TypeEntry, std::less<>> byName;
+  std::unordered_map<std::type_index, std::string> nameByType;
+};
+
+Registry& registry() {
+  static Registry table;
+  return table;
+}
+
+}  // namespace
+
+void ComponentRegistry::addType(std::string name, std::type_index type, Factory factory, Copier copier) {
+  Registry& r = registry();
+  r.nameByType[type] = name;
+  r.byName.insert_or_assign(std::move(name), TypeEntry{type, std::move(factory), std::move(copier)});
+}
+
+bool ComponentRegistry::has(std::string_view name) { return registry().byName.find(name) != registry().byName.end(); }
+
+std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) {
+  auto it = registry().byName.find(name);
+  return it == registry().byName.end() ? nullptr : it->second.factory();
+}
+
+std::string ComponentRegistry::nameOf(const Component& component) {
+  auto it = registry().nameByType.find(std::type_index(typeid(component)));
+  return it == registry().nameByType.end() ? std::string() : it->second;
+}
+
+std::unique_ptr<Component> ComponentRegistry::copy(const Component& original) {
+  const std::string name = nameOf(original);
+  auto it = registry().byName.find(name);
+  if (name.empty() || it == registry().byName.end()) {
+    logError("copy of \"", original.gameObject().path(), "\": component type ", typeid(original).name(),
+             " is not registered (ComponentRegistry::add), so the copy lacks it");
+    return nullptr;
+  }
+  return it->second.copier(original);
+}
+
+// --- CloneMap ---------------------------------------------------------------------------------------
+
+GameObject* CloneMap::map(const GameObject* original) const {
+  for (const auto& [from, to] : pairs_) {
+    if (from == original) return to;
+  }
+  return const_cast<GameObject*>(original);
+}
+
+void CloneMap::add(const GameObject* original, GameObject* copy) { pairs_.emplace_back(original, copy); }
+
+// --- FieldReader ------------------------------------------------------------------------------------
+
+FieldReader::FieldReader(const Json& entry, std::string file, std::string objectPath, std::string type)
+    : entry_(entry), file_(std::move(file)), objectPath_(std::move(objectPath)), type_(std::move(type)) {}
+
+std::string FieldReader::where(std::string_view field) const {
+  return concat(file_, ": ", objectPath_, ": ", type_, ".", field);
+}
+
+bool FieldReader::has(std::string_view field) const {
+  return entry_.is_object() && entry_.find(field) != entry_.end();
+}
+
+const Json* FieldReader::take(std::string_view field) {
+  if (!entry_.is_object()) return nullptr;
+  auto it = entry_.find(field);
+  if (it == entry_.end()) return nullptr;
+  if (std::find(read_.begin(), read_.end(), field) == read_.end()) read_.emplace_back(field);
+  return &*it;
+}
+
+void FieldReader::wrongType(std::string_view field, std::string_view expected) {
+  errors_.push_back(concat(where(field), ": expected ", expected));
+}
+
+void FieldReader::error(std::string_view field, std::string_view message) {
+  errors_.push_back(concat(where(field), ": ", message));
+}
+
+void FieldReader::read(std::string_view field, bool& out) {
+  const Json* value = take(field);
+  if (value == nullptr) return;
+  if (!value->is_boolean()) return wrongType(field, "true or false");
+  out = value->get<bool>();
+}
+
+void FieldReader::read(std::string_view field, int& out) {
+  const Json* value = take(field);
+  if (value == nullptr) return;
+  if (!value->is_number_integer()) return wrongType(field, "a whole number");
+  const auto wide = value->get<std::int64_t>();
+  if (wide < INT32_MIN || wide > INT32_MAX) return wrongType(field, "a 32-bit whole number");
+  out = static_cast<int>(wide);
+}
+
+void FieldReader::read(std::string_view field, std::int64_t& out) {
+  const Json* value = take(field);
+  if (value == nullptr) return;
+  if (!value->is_number_integer()) return wrongType(field, "a whole number");
+  out = value->get<std::int64_t>();
+}
+
+void FieldReader::read(std::string_view field, float& out) {
+  const Json* value = take(field);
+  if (value == nullptr) return;
+  if (!value->is_number()) return wrongType(field, "a number");
+  out = value->get<float>();
+}
+
+void FieldReader::read(std::string_view field, std::string& out) {
+  const Json* value = take(field);
+  if (value == nullptr) return;
+  if (!value->is_string()) return wrongType(field, "a string");
+  out = value->get<std::string>();
+}
+
+namespace {
+
+// Reads an array of 2..max numbers.
+bool numbers(const Json& value, std::size_t minCount, std::size_t maxCount, float* out) {
+  if (!value.is_array() || value.size() < minCount || value.size() > maxCount) return false;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (!value[i].is_number()) return false;
+    out[i] = value[i].get<float>();
+  }
+  return true;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool hexColor(const std::string& text, Color& out) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+  int bytes[4] = {0, 0, 0, 255};
+  for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+    const int high = hexDigit(text[1 + i * 2]);
+    const int low = hexDigit(text[2 + i * 2]);
+    if (high < 0 || low < 0) return false;
+    bytes[i] = high * 16 + low;
+  }
+  out = Color::fromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+  return true;
+}
+
+}  // namespace
+
+void FieldReader::read(std::string_view field, Vec2& out) {
+  const Json* value = take(field);
+  if (value == nullptr) return;
+  float v[2] = {0.0F, 0.0F};
+  if (!numbers(*value, 2, 2, v)) return wrongType(field, "[x, y]");
+  out = {v[0], v[1]};
+}
+
+void FieldReader::read(std::string_view field, Vec3& out) {
+  const Json* value = take(field);
+  if (value == nullptr) return;
+  float v[3] = {0.0F, 0.0F, 0.0F};
+  if (!numbers(*value, 2, 3, v)) return wrongType(field, "[x, y] or [x, y, z]");
+  out = {v[0], v[1], v[2]};
+}
+
+void FieldReader::read(std::string_view field, Color& out) {
+  const Json* value = take(field);
+  if (value == nullptr) return;
+  if (value->is_string()) {
+    if (!hexColor(value->get<std::string>(), out)) wrongType(field, "\"#RRGGBB\" or \"#RRGGBBAA\"");
+    return;
+  }
+  float v[4] = {0.0F, 0.0F, 0.0F, 1.0F};
+  if (!numbers(*value, 3, 4, v)) return wrongType(field, "[r, g, b] or [r, g, b, a] (0..1) or \"#RRGGBB\"");
+  out = {v[0], v[1], v[2], v[3]};
+}
+
+void FieldReader::read(std::string_view field, std::vector<int>& out) {
+  const Json* value = take(field);
+  if (value == nullptr) return;
+  std::vector<int> items;
+  if (value->is_array()) {
+    for (const auto& item : *value) {
+      if (!item.is_number_integer()) return wrongType(field, "an array of whole numbers");
+      items.push_back(item.get<int>());
+    }
+  } else {
+    return wrongType(field, "an array of whole numbers");
+  }
+  out = std::move(items);
+}
+
+void FieldReader::read(std::string_view field, std::vector<float>& out) {
+  const Json* value = take(field);
+  if (value == nullptr) return;
+  if (!value->is_array()) return wrongType(field, "an array of numbers");
+  std::vector<float> items;
+  for (const auto& item : *value) {
+    if (!item.is_number()) return wrongType(field, "an array of numbers");
+    items.push_back(item.get<float>());
+  }
+  out = std::move(items);
+}
+
+void FieldReader::read(std::string_view field, std::vector<std::string>& out) {
+  const Json* value = take(field);
+  if (value == nullptr) return;
+  if (!value->is_array()) return wrongType(field, "an array of strings");
+  std::vector<std::string> items;
+  for (const auto& item : *value) {
+    if (!item.is_string()) return wrongType(field, "an array of strings");
+    items.push_back(item.get<std::string>());
+  }
+  out = std::move(items);
+}
+
+const Json* FieldReader::raw(std::string_view field) { return take(field); }
+
+void FieldReader::addPending(std::string_view field, const Json& value, std::function<bool(GameObject*)> resolve) {
+  if (!value.is_string() || value.get<std::string>().empty()) {
+    wrongType(field, "an object path such as \"UI Root/UI_STAGES\" (or null)");
+    return;
+  }
+  pending_.push_back(PendingRef{std::string(field), value.get<std::string>(), std::move(resolve)});
+}
+
+void FieldReader::readRef(std::string_view field, ObjectRef& out) {
+  const Json* value = take(field);
+  if (value == nullptr || value->is_null()) return;
+  addPending(field, *value, [&out](GameObject* object) {
+    if (object == nullptr) return false;
+    out = object->ref();
+    return true;
+  });
+}
+
+void FieldReader::readRefs(std::string_view field, std::vector<ObjectRef>& out) {
+  const Json* value = take(field);
+  if (value == nullptr) return;
+  if (!value->is_array()) return wrongType(field, "an array of object paths");
+  out.assign(value->size(), ObjectRef());
+  for (std::size_t i = 0; i < value->size(); ++i) {
+    ObjectRef* slot = &out[i];
+    addPending(field, (*value)[i], [slot](GameObject* object) {
+      if (object == nullptr) return false;
+      *slot = object->ref();
+      return true;
+    });
+  }
+}
+
+void FieldReader::finish() {
+  if (!entry_.is_object()) return;
+  for (auto it = entry_.begin(); it != entry_.end(); ++it) {
+    if (it.key() == "type") continue;
+    if (std::find(read_.begin(), read_.end(), it.key()) == read_.end()) {
+      errors_.push_back(concat(where(it.key()), ": unknown field"));
+    }
+  }
+}
+
+}  // namespace platform
