@@ -1,0 +1,173 @@
+// Stage catalogue: loading the stage table, the open-stage list, the clear count and the saved
+// sub-string.
+#include "data/StageManager.h"
+
+#include "data/DataLoader.h"
+#include "platform/base/Log.h"
+#include "util/VelSave.h"
+
+namespace {
+
+constexpr const char* kStageTable = "Data/orvane_stage";
+
+// Reads one row's ten columns in table order; nothing at the first bad or missing token.
+std::optional<StageItem> readStageRow(DataLoader& loader) {
+  StageItem item;
+  const auto index = loader.getInt();
+  if (!index) return std::nullopt;
+  item.mn_Index = *index;
+  for (std::string* text : {&item.mstr_DataName, &item.mstr_ThumbReady, &item.mstr_ThumbComplete}) {
+    const auto value = loader.getString();
+    if (!value) return std::nullopt;
+    *text = *value;
+  }
+  for (std::int32_t* number : {&item.mn_ColorMin, &item.mn_ColorMax, &item.mn_ColorCount, &item.mn_PlayType}) {
+    const auto value = loader.getInt();
+    if (!value) return std::nullopt;
+    *number = *value;
+  }
+  const auto open = loader.getBool();
+  if (!open) return std::nullopt;
+  item.mbln_Open = *open;
+  const auto group = loader.getInt();
+  if (!group) return std::nullopt;
+  item.mn_ShopGroup = *group;
+  return item;
+}
+
+void reportDamaged(const VelSave& save, const char* what) {
+  platform::logError("saved stages: ", what, " at value ", save.position(),
+                     " is missing or damaged; the rest of the stage progress is not read");
+}
+
+}  // namespace
+
+std::unique_ptr<StageManager> StageManager::pInstance;
+
+StageManager& StageManager::getInstance() {
+  if (!pInstance) {
+    pInstance.reset(new StageManager());
+    pInstance->LoadData();
+  }
+  return *pInstance;
+}
+
+void StageManager::resetForTests() { pInstance.reset(); }
+
+void StageManager::LoadData() {
+  mlst_Stages.clear();
+  mlst_OpenStages.clear();
+  mlst_OpenStagesDefaults.clear();
+  DataLoader loader;
+  if (!loader.open(kStageTable)) return;
+  const auto rows = loader.getInt();
+  if (!rows) return;
+
+  // The whole table is read before anything is kept, so a broken table never half-builds.
+  std::vector<StageItem> stages;
+  for (std::int32_t row = 0; row < *rows; ++row) {
+    auto item = readStageRow(loader);
+    if (!item) {
+      platform::logError("stage table '", kStageTable, "': row ", row, " is damaged; no stages are loaded");
+      return;
+    }
+    if (item->mn_Index != row) {
+      platform::logWarning("stage table '", kStageTable, "': row ", row, " has index ", item->mn_Index,
+                           "; stage indices should equal their row");
+    }
+    stages.push_back(std::move(*item));
+  }
+  mlst_Stages = std::move(stages);
+  for (const StageItem& item : mlst_Stages) {
+    if (!item.mbln_Open) continue;
+    mlst_OpenStages.emplace_back(item.mn_Index, SHOPSTATE::NONE);
+    mlst_OpenStagesDefaults.emplace_back(item.mn_Index, SHOPSTATE::NONE);
+  }
+}
+
+std::optional<StageInfo> StageManager::getStageInfo(std::int32_t nSeq) const {
+  if (nSeq < 0 || nSeq >= getStageCount()) return std::nullopt;
+  return mlst_OpenStages[static_cast<std::size_t>(nSeq)];
+}
+
+StageItem* StageManager::getStageItem(std::int32_t nSeq) {
+  const auto info = getStageInfo(nSeq);
+  return info ? getStageItemByIndex(info->nStageIndex) : nullptr;
+}
+
+std::optional<StageInfo> StageManager::getStageInfoByIndex(std::int32_t nIndex) const {
+  for (const StageInfo& info : mlst_OpenStages) {
+    if (info.nStageIndex == nIndex) return info;
+  }
+  return std::nullopt;
+}
+
+StageItem* StageManager::getStageItemByIndex(std::int32_t nIndex) {
+  for (StageItem& item : mlst_Stages) {
+    if (item.mn_Index == nIndex) return &item;
+  }
+  return nullptr;
+}
+
+void StageManager::applyStageItem(std::int32_t nIndex, SHOPSTATE state) {
+  for (StageInfo& info : mlst_OpenStages) {
+    if (info.nStageIndex == nIndex) {
+      info.state = state;
+      return;
+    }
+  }
+  mlst_OpenStages.emplace_back(nIndex, state);
+}
+
+std::int32_t StageManager::getClearStageCount() const {
+  std::int32_t count = 0;
+  for (const StageInfo& info : mlst_OpenStages) {
+    // A pack may open an index the catalogue lacks; such an entry has no stage to count.
+    if (info.nStageIndex < 0 || info.nStageIndex >= getStageAllCount()) continue;
+    if (mlst_Stages[static_cast<std::size_t>(info.nStageIndex)].isComplete()) ++count;
+  }
+  return count;
+}
+
+std::string StageManager::getSaveString() const {
+  VelSave save = VelSave::makeInstance();
+  save.add(getStageAllCount());
+  for (const StageItem& item : mlst_Stages) {
+    save.add(item.mn_Index);
+    save.add(item.isComplete());
+  }
+  save.add(getStageCount());
+  for (const StageInfo& info : mlst_OpenStages) {
+    save.add(info.nStageIndex);
+    save.add(toInt(info.state));
+  }
+  return save.getData();
+}
+
+void StageManager::setSaveString(const std::string& value) {
+  if (value.empty()) return;
+  VelSave save;
+  save.setData(value);
+
+  const auto stageCount = save.getInt();
+  if (!stageCount) return reportDamaged(save, "the stage count");
+  for (std::int32_t i = 0; i < *stageCount; ++i) {
+    const auto index = save.getInt();
+    const auto done = index ? save.getBool() : std::nullopt;
+    if (!done) return reportDamaged(save, "a completion pair");
+    // Stages unknown to this catalogue (a record of a build with more stages) are dropped.
+    if (StageItem* item = getStageItemByIndex(*index)) item->setComplete(*done);
+  }
+
+  const auto openCount = save.getInt();
+  if (!openCount) return reportDamaged(save, "the open-stage count");
+  mlst_OpenStages.clear();
+  for (const StageInfo& info : mlst_OpenStagesDefaults) mlst_OpenStages.push_back(info.clone());
+  for (std::int32_t i = 0; i < *openCount; ++i) {
+    const auto index = save.getInt();
+    const auto stateValue = index ? save.getInt() : std::nullopt;
+    const auto state = stateValue ? shopStateFromInt(*stateValue) : std::nullopt;
+    if (!state) return reportDamaged(save, "an open-stage pair");
+    if (getStageItemByIndex(*index) != nullptr) applyStageItem(*index, *state);
+  }
+}
