@@ -7,7 +7,7 @@
 #include "platform/base/Resources.h"
 
 bool ResourceLoader::LoadCompress(const std::string& filename) {
-  m_bytes.clear();
+  m_bytes = {};
   mn_Pos = 0;
   mstr_Name = filename;
   const auto packed = platform::loadRawBytes(filename);
@@ -26,7 +26,7 @@ bool ResourceLoader::LoadCompress(const std::string& filename) {
                        " bytes, more than the cursor can address");
     return false;
   }
-  m_bytes.resize(total);
+  m_bytes = std::vector<std::uint8_t>(total);
   // Pass 2 expands each pair into its run.
   std::size_t out = 0;
   for (std::size_t k = 0; k < length; k += 2) {
@@ -38,7 +38,7 @@ bool ResourceLoader::LoadCompress(const std::string& filename) {
 }
 
 bool ResourceLoader::Load(const std::string& filename) {
-  m_bytes.clear();
+  m_bytes = {};
   mn_Pos = 0;
   mstr_Name = filename;
   auto raw = platform::loadRawBytes(filename);

@@ -78,14 +78,15 @@ Bytes record(std::int32_t width, std::int32_t height, const std::vector<PaletteE
 TEST_F(PictureResources, UnpacksRuns) {
   struct Case { const char* what; Bytes packed; Bytes unpacked; };
   const Case cases[] = {
+      {"600-run in three pairs", {0x2A, 255, 0x2A, 255, 0x2A, 90}, Bytes(600, 0x2A)},
       {"worked example", {0x05, 0x01, 0x00, 0x03, 0xFF, 0x02}, {0x05, 0x00, 0x00, 0x00, 0xFF, 0xFF}},
       {"empty resource", {}, {}},
       {"zero-count pairs add nothing", {0x07, 0x00, 0x09, 0x01, 0x08, 0x00}, {0x09}},
-      {"600-run in three pairs", {0x2A, 255, 0x2A, 255, 0x2A, 90}, Bytes(600, 0x2A)},
   };
+  // One loader for every case: a reload must not keep the earlier, larger buffer.
+  ResourceLoader loader;
   for (const Case& c : cases) {
     put("Data/Image/p", c.packed);
-    ResourceLoader loader;
     ASSERT_TRUE(loader.LoadCompress("Data/Image/p")) << c.what;
     EXPECT_EQ(loader.bytes(), c.unpacked) << c.what;
     EXPECT_EQ(loader.bytes().capacity(), c.unpacked.size()) << c.what << ": buffer not exactly sized";
