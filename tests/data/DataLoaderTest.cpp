@@ -102,7 +102,7 @@ TEST_F(DataTables, OpenOfAMissingTableKeepsTheReader) {
   EXPECT_FALSE(loader.isOpen());
   EXPECT_EQ(loader.position(), 2);
   EXPECT_FALSE(loader.getString());
-  EXPECT_TRUE(errors_.size() == 1U);
+  EXPECT_EQ(errors_.size(), 1U) << "only the read after close is an error";
 }
 
 // Randomly damaged stage tables must load whole or leave the catalogue empty; never crash.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,10 @@ class DataTables : public ::testing::Test {
     StageManager::resetForTests();
   }
   // Reads the example tables in tests/fixtures instead of memory.
-  void useFixtures() { platform::setResources(std::make_unique<platform::FolderResources>(TINTARO_SOURCE_DIR "/tests/fixtures")); memory_ = nullptr; }
+  void useFixtures() {
+    platform::setResources(std::make_unique<platform::FolderResources>(TINTARO_SOURCE_DIR "/tests/fixtures"));
+    memory_ = nullptr;
+  }
 
   void putTable(const std::string& path, const std::string& text) { memory_->put(path + ".txt", text); }
 
