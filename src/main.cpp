@@ -1,13 +1,76 @@
-// TINTARO's start-up: read the settings, point the engine at the assets and the data folder.
+// TINTARO's start-up: read the settings, point the engine at the assets and the data folder,
+// open the window (or the headless screen), load the first scene and run the frame loop.
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Settings.h"
+#include "platform/app/App.h"
+#include "platform/app/Application.h"
+#include "platform/app/Backend.h"
+#include "platform/app/Demo.h"
+#include "platform/app/InputScript.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/base/Resources.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/DrawPass.h"
+#include "platform/render/RenderComponents.h"
+#include "util/VelCamera.h"
+
+namespace {
+
+// Until the lobby exists the game opens on the engine's demo scene.
+constexpr const char* kFirstScene = "Demo";
+// Headless runs without --frames stop after one second of fixed frames.
+constexpr int kDefaultHeadlessFrames = 60;
+
+void registerComponents() {
+  platform::registerRenderComponents();
+  platform::registerDemoComponents();
+  registerCameraHelpers();
+}
+
+// Reads the scripted input file; false (and a message) when it is missing or malformed.
+bool readInputScript(const std::string& path, platform::InputScript& script) {
+  std::ifstream file(path);
+  if (!file) {
+    platform::logError("cannot read the input script '", path, "'");
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string error;
+  std::optional<platform::InputScript> parsed = platform::InputScript::parse(text.str(), path, error);
+  if (!parsed) {
+    platform::logError("input script: ", error);
+    return false;
+  }
+  script = std::move(*parsed);
+  return true;
+}
+
+std::unique_ptr<platform::Backend> openBackend(const Settings& settings) {
+  if (settings.headless) {
+    platform::InputScript script;
+    if (!settings.inputScript.empty() && !readInputScript(settings.inputScript, script)) return nullptr;
+    return platform::HeadlessBackend::create(settings.screenWidth, settings.screenHeight, std::move(script));
+  }
+  if (!settings.inputScript.empty()) platform::logWarning("--input is for headless runs; the window takes real input");
+  platform::WindowOptions options;
+  options.width = settings.windowWidth;
+  options.height = settings.windowHeight;
+  options.fullscreen = settings.fullscreen;
+  options.sizeFile = platform::dataFolder() + "/window-size.txt";
+  return platform::WindowBackend::open(options);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,7 +92,32 @@ int main(int argc, char** argv) {
   if (settings.dataDir.empty()) settings.dataDir = platform::defaultDataFolder();
   if (!platform::setDataFolder(settings.dataDir)) return 1;
   platform::setResources(std::make_unique<platform::FolderResources>(settings.assetsDir));
+  platform::logInfo("tintaro ", versionString(), "\n", describeSettings(settings));
 
-  std::printf("tintaro %s\n%s", versionString().c_str(), describeSettings(settings).c_str());
-  return 0;
+  platform::Application::setVersion(versionString());
+  platform::Application::setDevelopmentHost(settings.debug);
+  platform::Application::setRecordUrls(settings.headless);
+  registerComponents();
+
+  std::unique_ptr<platform::Backend> backend = openBackend(settings);
+  if (!backend) return 1;
+  std::string scene = settings.scene.empty() ? kFirstScene : settings.scene;
+  if (!platform::SceneManager::loadScene(scene)) {
+    platform::logError("cannot open the scene '", scene, "' (assets/Scenes/", scene, ".json)");
+    return 1;
+  }
+
+  platform::RunOptions run;
+  run.frames = settings.frames > 0 ? settings.frames : (settings.headless ? kDefaultHeadlessFrames : 0);
+  run.fixedStep = settings.headless ? platform::Time::kFixedDeltaTime : 0.0F;
+  run.maxStep = platform::Time::kMaxDeltaTime;
+  run.screenshotDir = settings.screenshotDir;
+  run.screenshotEvery = settings.screenshotEvery;
+  platform::FrameHooks hooks{[](float dt) { platform::Engine::step(dt); },
+                             [](platform::RenderDevice& device) { platform::drawFrame(device); }};
+  int status = platform::App::run(*backend, run, hooks);
+  // Objects (and the textures they own) go before the renderer they were drawn with.
+  platform::Engine::reset();
+  backend.reset();
+  return status;
 }
