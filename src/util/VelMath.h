@@ -7,6 +7,10 @@
 
 #include "platform/engine/Math.h"
 
+namespace platform {
+class GameObject;
+}
+
 class VelMath {
  public:
   // An integer from nMin to nMax drawn with a cosine ease, so values near nMin come up more
@@ -29,4 +33,11 @@ class VelMath {
   static bool RectIntersect(platform::Rect a, platform::Rect b);
   // Turns a negative width or height into a positive one over the same area.
   static void FlipNegative(platform::Rect& r);
+
+  // The world-space box of the object's own sprite renderer; the empty box at the origin for an
+  // object without one (defined in VelMathBounds.cpp).
+  static platform::Bounds getRenderBounds(const platform::GameObject* obj);
+  // The object's renderer box; when that has no width, the box from the object's position grown
+  // by each direct child's renderer box (or, for a child without a renderer, its calcBounds).
+  static platform::Bounds calcBounds(const platform::GameObject* obj);
 };

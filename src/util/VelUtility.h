@@ -3,6 +3,10 @@
 
 #include "platform/engine/Math.h"
 
+namespace platform {
+class GameObject;
+}
+
 class VelUtility {
  public:
   // The colour of hue `h` (degrees, any finite value; wrapped into 0..360), saturation `S` and
@@ -10,4 +14,6 @@ class VelUtility {
   static platform::Color ChangeHSVtoRGB(double h, double S, double V);
   // `i` limited to a colour byte, 0..255.
   static int Clamp(int i);
+  // Puts `trans` and every object below it on `layer`, depth first (defined in VelMathBounds.cpp).
+  static void ChangeLayer(platform::GameObject* trans, int layer);
 };
