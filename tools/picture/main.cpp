@@ -1,0 +1,170 @@
+// tintaro-picture: packs drawn stage pictures into the game's picture resources and makes the
+// thumbnails, data tables and contact sheets the content build needs.
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Draw.h"
+#include "Pack.h"
+#include "Picture.h"
+#include "platform/base/Log.h"
+
+namespace {
+
+constexpr const char* kHelp = R"(usage: tintaro-picture COMMAND ...
+
+  pack SRC.svg PALETTE.json OUT.bytes
+      Rasterise the drawing at 1:1 (rsvg-convert), quantise every pixel to the palette (alpha
+      below 128 is no pixel; otherwise the nearest palette colour with every channel within 40)
+      and write the run-length packed picture. Refuses stray colours (naming the pixel from the
+      top-left and its colour), palette colours no pixel uses, duplicate colours, a palette with
+      no playable colour or more than 255 colours, and sizes outside 1..4096. Warns about
+      playable colours under about 400 pixels and colours hard to tell apart.
+  inspect IN.bytes
+      Print the size, the palette (pre-filled or playable, in play order) and pixels per colour.
+  render IN.bytes --mode uncoloured|finished|colour=N OUT.png [--size PX]
+      Draw the picture: uncoloured (pre-filled colours, playable ones white at 80 % opacity),
+      finished, or only playable colour N (from 0). --size fits it in PX x PX.
+  thumbs IN.bytes READY.png COMPLETE.png --size PX
+      The ready (uncoloured) and complete (finished) thumbnails, PX x PX with the picture fitted
+      and centred on a transparent margin.
+  --help
+      This text.
+
+Exit status 0 on success, 1 on any refusal or error (the message names file, pixel and colour).
+)";
+
+int fail(const std::string& message) {
+  platform::logError(message);
+  return 1;
+}
+
+int usage(const std::string& message) {
+  platform::logError(message, " (see tintaro-picture --help)");
+  return 2;
+}
+
+// Takes "--name VALUE" out of the arguments; false if the option is absent.
+bool takeOption(std::vector<std::string>& args, const std::string& name, std::string& value, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != name) continue;
+    if (i + 1 >= args.size()) {
+      error = platform::concat(name, " needs a value");
+      return false;
+    }
+    value = args[i + 1];
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    return true;
+  }
+  return false;
+}
+
+bool parseSize(const std::string& text, int& size) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < 1 || value > picture::kMaxSide) return false;
+  size = static_cast<int>(value);
+  return true;
+}
+
+int runPack(const std::vector<std::string>& args) {
+  if (args.size() != 3) return usage("pack needs SRC.svg PALETTE.json OUT.bytes");
+  std::vector<std::string> warnings;
+  auto result = picture::packSvg(args[0], args[1], warnings);
+  for (const auto& warning : warnings) platform::logWarning(warning);
+  if (!result.value) return fail(result.error);
+  std::string error;
+  if (!picture::writePackedFile(args[2], *result.value, error)) return fail(error);
+  return 0;
+}
+
+int runInspect(const std::vector<std::string>& args) {
+  if (args.size() != 1) return usage("inspect needs IN.bytes");
+  auto result = picture::readPackedFile(args[0]);
+  if (!result.value) return fail(result.error);
+  const picture::Picture& pic = *result.value;
+  const auto counts = pic.pixelCounts();
+  std::size_t empty = 0;
+  for (const auto p : pic.pixels) empty += p == picture::kNoPixel ? 1 : 0;
+  std::cout << args[0] << ": " << pic.width << " x " << pic.height << " pixels, " << pic.palette.size()
+            << " colours (" << pic.playableEntries().size() << " playable), " << empty << " empty pixels\n";
+  int ordinal = 0;
+  for (std::size_t i = 0; i < pic.palette.size(); ++i) {
+    const auto& entry = pic.palette[i];
+    std::cout << "  " << i << "  " << picture::hexColour(entry.colour) << "  flag " << entry.flag << "  ";
+    if (entry.prefilled()) {
+      std::cout << "pre-filled   ";
+    } else {
+      std::cout << "playable " << ordinal << (ordinal < 10 ? "  " : " ") << " ";
+      ++ordinal;
+    }
+    std::cout << counts[i] << " pixels\n";
+  }
+  return 0;
+}
+
+int runRender(std::vector<std::string> args) {
+  std::string mode;
+  std::string sizeText;
+  std::string error;
+  const bool hasMode = takeOption(args, "--mode", mode, error);
+  const bool hasSize = takeOption(args, "--size", sizeText, error);
+  if (!error.empty()) return usage(error);
+  if (!hasMode) return usage("render needs --mode uncoloured|finished|colour=N");
+  if (args.size() != 2) return usage("render needs IN.bytes and OUT.png");
+  picture::Look look = picture::Look::Finished;
+  int ordinal = 0;
+  if (!picture::parseLook(mode, look, ordinal)) return usage(platform::concat("unknown --mode ", mode));
+  int size = 0;
+  if (hasSize && !parseSize(sizeText, size)) return usage(platform::concat("--size ", sizeText, " is not 1..4096"));
+  auto result = picture::readPackedFile(args[0]);
+  if (!result.value) return fail(result.error);
+  const picture::Picture& pic = *result.value;
+  if (look == picture::Look::OneColour && ordinal >= static_cast<int>(pic.playableEntries().size())) {
+    return fail(platform::concat(args[0], ": has no playable colour ", ordinal, " (it has ", pic.playableEntries().size(), ")"));
+  }
+  picture::Image image = picture::draw(pic, look, ordinal);
+  if (hasSize) {
+    int width = 0;
+    int height = 0;
+    picture::fitSize(image.width, image.height, size, size, width, height);
+    image = picture::resample(image, width, height);
+  }
+  if (!picture::savePng(image, args[1], error)) return fail(error);
+  return 0;
+}
+
+int runThumbs(std::vector<std::string> args) {
+  std::string sizeText;
+  std::string error;
+  if (!takeOption(args, "--size", sizeText, error)) return usage(error.empty() ? "thumbs needs --size PX" : error);
+  int size = 0;
+  if (!parseSize(sizeText, size)) return usage(platform::concat("--size ", sizeText, " is not 1..4096"));
+  if (args.size() != 3) return usage("thumbs needs IN.bytes READY.png COMPLETE.png");
+  auto result = picture::readPackedFile(args[0]);
+  if (!result.value) return fail(result.error);
+  if (!picture::savePng(picture::thumbnail(*result.value, picture::Look::Uncoloured, size), args[1], error) ||
+      !picture::savePng(picture::thumbnail(*result.value, picture::Look::Finished, size), args[2], error)) {
+    return fail(error);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    std::cout << kHelp;
+    return args.empty() ? 2 : 0;
+  }
+  const std::string command = args[0];
+  args.erase(args.begin());
+  if (command == "pack") return runPack(args);
+  if (command == "inspect") return runInspect(args);
+  if (command == "render") return runRender(args);
+  if (command == "thumbs") return runThumbs(args);
+  return usage(platform::concat("unknown command ", command));
+}
