@@ -89,24 +89,29 @@ std::string ShopManager::getSaveString() const {
   return save.getData();
 }
 
+void ShopManager::readSavedStates(const std::string& value) {
+  VelSave save;
+  save.setData(value);
+  const auto count = save.getInt();
+  if (!count) {
+    platform::logError("saved packs: the pack count is missing or damaged");
+    return;
+  }
+  for (std::int32_t i = 0; i < *count; ++i) {
+    const auto stateValue = save.getInt();
+    const auto state = stateValue ? shopStateFromInt(*stateValue) : std::nullopt;
+    if (!state) {
+      platform::logError("saved packs: value ", save.position(), " is missing or damaged; the rest is not read");
+      return;
+    }
+    // Values for positions beyond the last pack are read and ignored.
+    if (i < getCount()) mlst_ShopItems[static_cast<std::size_t>(i)].mn_ShopState = *state;
+  }
+}
+
 void ShopManager::setSaveString(const std::string& value) {
   for (ShopItem& item : mlst_ShopItems) item.mn_ShopState = SHOPSTATE::NONE;
-  if (!value.empty()) {
-    VelSave save;
-    save.setData(value);
-    const auto count = save.getInt();
-    for (std::int32_t i = 0; count && i < *count; ++i) {
-      const auto stateValue = save.getInt();
-      const auto state = stateValue ? shopStateFromInt(*stateValue) : std::nullopt;
-      if (!state) {
-        platform::logError("saved packs: value ", save.position(), " is missing or damaged; the rest is not read");
-        break;
-      }
-      // Values for positions beyond the last pack are read and ignored.
-      if (i < getCount()) mlst_ShopItems[static_cast<std::size_t>(i)].mn_ShopState = *state;
-    }
-    if (!count) platform::logError("saved packs: the pack count is missing or damaged");
-  }
+  if (!value.empty()) readSavedStates(value);
   // Every pack is owned whatever was saved; this also opens the stages of packs the record
   // does not list (a pack added to the table later).
   for (ShopItem& item : mlst_ShopItems) item.setState(SHOPSTATE::CASHBUY);

@@ -33,6 +33,7 @@ class ShopManager {
  private:
   ShopManager() = default;
   void LoadData();
+  void readSavedStates(const std::string& value);
 
   static std::unique_ptr<ShopManager> pInstance;
 

@@ -150,24 +150,36 @@ void StageManager::setSaveString(const std::string& value) {
   save.setData(value);
 
   const auto stageCount = save.getInt();
-  if (!stageCount) return reportDamaged(save, "the stage count");
+  if (!stageCount) {
+    reportDamaged(save, "the stage count");
+    return;
+  }
   for (std::int32_t i = 0; i < *stageCount; ++i) {
     const auto index = save.getInt();
     const auto done = index ? save.getBool() : std::nullopt;
-    if (!done) return reportDamaged(save, "a completion pair");
+    if (!done) {
+      reportDamaged(save, "a completion pair");
+      return;
+    }
     // Stages unknown to this catalogue (a record of a build with more stages) are dropped.
     if (StageItem* item = getStageItemByIndex(*index)) item->setComplete(*done);
   }
 
   const auto openCount = save.getInt();
-  if (!openCount) return reportDamaged(save, "the open-stage count");
+  if (!openCount) {
+    reportDamaged(save, "the open-stage count");
+    return;
+  }
   mlst_OpenStages.clear();
   for (const StageInfo& info : mlst_OpenStagesDefaults) mlst_OpenStages.push_back(info.clone());
   for (std::int32_t i = 0; i < *openCount; ++i) {
     const auto index = save.getInt();
     const auto stateValue = index ? save.getInt() : std::nullopt;
     const auto state = stateValue ? shopStateFromInt(*stateValue) : std::nullopt;
-    if (!state) return reportDamaged(save, "an open-stage pair");
+    if (!state) {
+      reportDamaged(save, "an open-stage pair");
+      return;
+    }
     if (getStageItemByIndex(*index) != nullptr) applyStageItem(*index, *state);
   }
 }
