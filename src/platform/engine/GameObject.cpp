@@ -75,9 +75,11 @@ struct SlotTable {
   }
 };
 
+// Never freed: objects still alive when the program exits release their slots from static
+// destructors, which may run after this table's would.
 SlotTable& slotTable() {
-  static SlotTable table;
-  return table;
+  static auto* table = new SlotTable();
+  return *table;
 }
 
 }  // namespace

@@ -63,6 +63,18 @@ TimerEntry* findEntry(TimerId id) {
   return nullptr;
 }
 
+// Runs the entry's callable, moved out while it runs (user code may add entries and so move the
+// vector) and put back afterwards. Returns what `call` returns: true to keep the entry, false to end it.
+template <typename Member, typename Call>
+bool runKeeping(std::size_t index, Member member, Call call) {
+  auto callable = std::move(timers().entries[index].*member);
+  const bool keep = call(callable);
+  TimerEntry& entry = timers().entries[index];
+  if (!keep) entry.dead = true;
+  if (!entry.dead) entry.*member = std::move(callable);
+  return keep;
+}
+
 // Runs entry `index` if it is due. The entry is re-found by index after user code, which may add
 // entries and so move the vector.
 void runEntry(std::size_t index) {
@@ -85,24 +97,20 @@ void runEntry(std::size_t index) {
     case TimerKind::Repeat: {
       if (entry.due > now + kTimeSlack) return;
       entry.due += static_cast<double>(entry.interval);
-      auto action = entry.action;  // a copy: the entry may move or be cancelled while it runs
-      action();
+      runKeeping(index, &TimerEntry::action, [](std::function<void()>& action) { action(); return true; });
       return;
     }
-    case TimerKind::EachFrame: {
-      auto step = entry.step;
-      const bool keepGoing = step();
-      if (!keepGoing) entries[index].dead = true;
+    case TimerKind::EachFrame:
+      runKeeping(index, &TimerEntry::step, [](std::function<bool()>& step) { return step(); });
       return;
-    }
     case TimerKind::WaitUntil: {
-      auto condition = entry.step;
-      if (!condition()) return;
-      TimerEntry& same = entries[index];
-      if (same.dead) return;
-      same.dead = true;
-      auto then = std::move(same.action);
-      then();
+      const bool waiting = runKeeping(index, &TimerEntry::step, [](std::function<bool()>& condition) {
+        return !condition();
+      });
+      if (waiting) return;
+      // The condition held: the entry has ended; its follow-up runs once.
+      auto then = std::move(entries[index].action);
+      if (then) then();
       return;
     }
   }
