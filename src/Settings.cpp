@@ -27,6 +27,7 @@ const Option kOptions[] = {
     {"--assets", "TINTARO_ASSETS", "DIR", "the built-in assets folder (default: the build's assets)"},
     {"--lang", "TINTARO_LANG", "ko|en", "language of the texts (default: ko)"},
     {"--server", "TINTARO_SERVER", "URL", "the game server's base URL (default: the local server)"},
+    {"--prefs-key", "TINTARO_PREFS_KEY", "KEY", "key material of the preferences store's integrity tags (default: built in)"},
     {"--debug", "TINTARO_DEBUG", nullptr, "show debug-only objects and debug log lines"},
     {"--window", "TINTARO_WINDOW", "WxH", "window size in points (default: as last time, first 540x960)"},
     {"--fullscreen", "TINTARO_FULLSCREEN", nullptr, "start fullscreen (F11 or Alt+Enter toggles)"},
@@ -91,6 +92,9 @@ std::string apply(Settings& s, const std::string& flag, const std::string& value
       return "--server takes an http:// or https:// URL, not '" + value + "'";
     }
     s.serverUrl = value.back() == '/' ? value : value + "/";
+  } else if (flag == "--prefs-key") {
+    if (value.empty()) return "--prefs-key takes a non-empty key";
+    s.prefsKey = value;
   } else if (flag == "--debug") {
     s.debug = value != "0" && value != "false";
   } else if (flag == "--window") {

@@ -11,6 +11,8 @@ struct Settings {
   std::string assetsDir;      // the built-in assets folder
   std::string language = "Korean";  // "Korean" or "English"
   std::string serverUrl = "http://127.0.0.1:8080/orvane2/v1/";
+  // Key material for the preferences store's integrity tags. Secret: never logged or listed.
+  std::string prefsKey = "tintaro-local-prefs-2f9c41d7";
   bool debug = false;
   // The window: size in points (0: the size remembered from the last run, else 540 x 960).
   int windowWidth = 0;

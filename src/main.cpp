@@ -16,7 +16,9 @@
 #include "platform/app/InputScript.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
+#include "platform/base/Localization.h"
 #include "platform/base/Resources.h"
+#include "platform/prefs/SqlitePreferences.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/DrawPass.h"
@@ -91,7 +93,16 @@ int main(int argc, char** argv) {
   if (settings.debug) platform::setLogLevel(platform::LogLevel::Debug);
   if (settings.dataDir.empty()) settings.dataDir = platform::defaultDataFolder();
   if (!platform::setDataFolder(settings.dataDir)) return 1;
+  std::string prefsError;
+  auto prefs = platform::SqlitePreferences::open(platform::dataFolder() + "/prefs.sqlite", settings.prefsKey, prefsError);
+  if (!prefs) {
+    platform::logError(prefsError);
+    return 1;
+  }
+  platform::setPreferences(std::move(prefs));
   platform::setResources(std::make_unique<platform::FolderResources>(settings.assetsDir));
+  // A missing or broken table is logged by the kit; the texts then stay in Korean.
+  platform::localization().setLanguage(settings.language);
   platform::logInfo("tintaro ", versionString(), "\n", describeSettings(settings));
 
   platform::Application::setVersion(versionString());
