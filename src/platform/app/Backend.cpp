@@ -69,16 +69,19 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options)
   }
   backend->device_ = std::make_unique<RenderDevice>(backend->renderer_);
   RenderDevice::setCurrent(backend->device_.get());
+  backend->windowedWidth_ = width;
+  backend->windowedHeight_ = height;
   backend->updateScreenSize();
   return backend;
 }
 
 WindowBackend::~WindowBackend() {
-  if (window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    rememberSize(sizeFile_, w, h);
+  if (window_ != nullptr) {
+    // The size to come back to is the windowed one, also when leaving from fullscreen.
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+      SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    }
+    rememberSize(sizeFile_, windowedWidth_, windowedHeight_);
   }
   device_.reset();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -90,6 +93,7 @@ void WindowBackend::updateScreenSize() {
   int w = 0;
   int h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w != screenWidth() || h != screenHeight()) logDebug("window: drawable size now ", w, " x ", h, " pixels");
   setScreenSize(w, h);
 }
 
@@ -107,7 +111,14 @@ Vec2 WindowBackend::toPixels(float x, float y) const {
 
 void WindowBackend::toggleFullscreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!full) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    logWarning("cannot switch fullscreen ", full ? "off" : "on", ": ", SDL_GetError());
+    return;
+  }
+  // Back in a window, ask for the size it had: not every window manager restores it.
+  if (full) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  logDebug("window: fullscreen ", full ? "off" : "on");
 }
 
 bool WindowBackend::pollEvents(int /*frame*/, InputState& input) {

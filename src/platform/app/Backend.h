@@ -58,6 +58,8 @@ class WindowBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<RenderDevice> device_;
   std::string sizeFile_;
+  int windowedWidth_ = 0;  // points, the size outside fullscreen
+  int windowedHeight_ = 0;
 };
 
 // Draws into a fixed-size software surface; no display needed. Input comes from a script.
