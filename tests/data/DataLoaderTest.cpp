@@ -6,6 +6,7 @@
 #include <random>
 
 #include "DataTestSupport.h"
+#include "support/TempDir.h"
 #include "data/DataLoader.h"
 #include "platform/base/DataFolder.h"
 
@@ -149,15 +150,17 @@ class DataFolderFiles : public DataTables {
   void SetUp() override {
     DataTables::SetUp();
     previousFolder_ = platform::dataFolder();
-    folder_ = std::filesystem::temp_directory_path() / "tintaro-data-loader-test";
-    std::filesystem::remove_all(folder_);
+    scratch_ = std::make_unique<testing_support::TempDir>("tintaro-data-loader");
+    folder_ = scratch_->path() / "data";
     ASSERT_TRUE(platform::setDataFolder(folder_.string()));
   }
   void TearDown() override {
     platform::setDataFolder(previousFolder_);
-    std::filesystem::remove_all(folder_);
+    scratch_.reset();
     DataTables::TearDown();
   }
+  // The data folder lies inside a scratch folder, so a test can put files beside it.
+  std::unique_ptr<testing_support::TempDir> scratch_;
   std::filesystem::path folder_;
   std::string previousFolder_;
 };

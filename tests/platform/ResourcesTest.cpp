@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/base/DataFolder.h"
+#include "support/TempDir.h"
 #include "platform/base/Resources.h"
 
 namespace {
@@ -23,7 +24,8 @@ TEST(Resources, KindsMapToTheirExtensions) {
 }
 
 TEST(Resources, FolderProviderStaysInsideItsRoot) {
-  auto root = std::filesystem::temp_directory_path() / "tintaro-resources-test";
+  testing_support::TempDir scratch("tintaro-resources");
+  auto root = scratch.path() / "assets";
   std::filesystem::create_directories(root / "Data");
   std::ofstream(root / "Data" / "t.txt") << "hello";
   std::ofstream(root.parent_path() / "tintaro-outside.txt") << "secret";
@@ -38,8 +40,8 @@ TEST(Resources, FolderProviderStaysInsideItsRoot) {
 }
 
 TEST(DataFolder, IsCreatedAndLosesItsTrailingSlash) {
-  auto dir = std::filesystem::temp_directory_path() / "tintaro-data-test" / "nested";
-  std::filesystem::remove_all(dir.parent_path());
+  testing_support::TempDir scratch("tintaro-data-folder");
+  auto dir = scratch.path() / "nested";
   ASSERT_TRUE(platform::setDataFolder(dir.string() + "/"));
   EXPECT_EQ(platform::dataFolder(), dir.string());
   EXPECT_TRUE(std::filesystem::is_directory(dir));
