@@ -278,6 +278,25 @@ TEST_F(SceneTest, ChangedEventAndFirstLoadHook) {
   EXPECT_EQ(hookRuns, 1);
 }
 
+TEST_F(SceneTest, TemplateFileMadeIntoTheRunningScene) {
+  ASSERT_TRUE(SceneManager::loadScene("Plain"));
+  templ("Effect", R"({"objects": [{"name": "Effect", "position": [0, 1, 0], "children": [{"name": "Spark"}],
+                                   "components": [{"type": "Linker", "mp_Target": "Effect/Spark",
+                                                   "mp_Probe": "Plain Root"}]}]})");
+  GameObject* parent = GameObject::find("Plain Root");
+  GameObject* made = SceneManager::instantiateTemplate("Effect", parent);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->path(), "Plain Root/Effect");
+  auto* linker = made->getComponent<Linker>();
+  EXPECT_EQ(linker->seenAtAwake_, made->findChild("Spark"));
+  EXPECT_EQ(linker->mp_Probe.get(), parent->getComponent<Probe>());
+
+  templ("Broken", R"({"objects": [{"name": "Broken", "components": [{"type": "Linker", "mp_Target": "Nowhere"}]}]})");
+  EXPECT_EQ(SceneManager::instantiateTemplate("Broken", parent), nullptr);
+  EXPECT_TRUE(loggedErrorWith({"Templates/Broken.json", "Broken", "Linker.mp_Target"}));
+  EXPECT_EQ(parent->childCount(), 1U);
+}
+
 TEST_F(SceneTest, SampleSceneFileFromTheFixtures) {
   setResources(std::make_unique<FolderResources>(TINTARO_SOURCE_DIR "/tests/fixtures"));
   ASSERT_TRUE(SceneManager::loadScene("EngineSample")) << (errors_.empty() ? "" : errors_.front());

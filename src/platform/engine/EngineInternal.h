@@ -56,6 +56,7 @@ World& world();
 struct EngineAccess {
   static std::unique_ptr<GameObject> makeObject(std::string name);
   static void setInWorld(GameObject& object, bool inWorld);
+  static bool inWorld(const GameObject& object) { return object.inWorld_; }
   static void refreshActive(GameObject& object, bool parentActive);
   static std::vector<std::unique_ptr<GameObject>>& children(GameObject& object) { return object.children_; }
   static void setParentPointer(GameObject& object, GameObject* parent) { object.parent_ = parent; }

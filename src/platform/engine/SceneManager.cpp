@@ -19,17 +19,14 @@ constexpr std::size_t kMaxIncludeDepth = 16;
 // Builds one scene's objects from its file and the templates it includes, collecting every fault.
 class SceneBuilder {
  public:
+  // A scene's objects. Paths in it lead into the scene itself and to kept-alive objects.
   bool build(const std::string& sceneName, PreparedScene& out) {
     out.name = sceneName;
-    loadFile("Scenes/" + sceneName + ".json", nullptr, out.roots);
-    if (errors_.empty()) resolveRefs(out.roots);
-    for (const auto& message : errors_) logError(message);
-    if (!errors_.empty()) {
-      logError("scene \"", sceneName, "\" not loaded: ", errors_.size(), " fault(s) above");
-      out.roots.clear();
-      return false;
-    }
-    return true;
+    return buildFile("Scenes/" + sceneName + ".json", true, out.roots);
+  }
+  // A template's objects, made while a scene runs. Paths lead into the template and the scene.
+  bool buildTemplate(const std::string& templateName, std::vector<std::unique_ptr<GameObject>>& roots) {
+    return buildFile("Templates/" + templateName + ".json", false, roots);
   }
 
  private:
@@ -37,6 +34,18 @@ class SceneBuilder {
     FieldReader::PendingRef ref;
     std::string where;
   };
+
+  bool buildFile(const std::string& file, bool keptOnly, std::vector<std::unique_ptr<GameObject>>& roots) {
+    loadFile(file, nullptr, roots);
+    if (errors_.empty()) resolveRefs(roots, keptOnly);
+    for (const auto& message : errors_) logError(message);
+    if (!errors_.empty()) {
+      logError(file, " not loaded: ", errors_.size(), " fault(s) above");
+      roots.clear();
+      return false;
+    }
+    return true;
+  }
 
   void loadFile(const std::string& file, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& roots) {
     if (std::find(includeStack_.begin(), includeStack_.end(), file) != includeStack_.end() ||
@@ -178,13 +187,13 @@ class SceneBuilder {
     EngineAccess::attachComponent(object, std::move(component));
   }
 
-  void resolveRefs(std::vector<std::unique_ptr<GameObject>>& roots) {
-    // Paths lead into the new scene first, then to the kept-alive objects that will stay.
+  void resolveRefs(std::vector<std::unique_ptr<GameObject>>& roots, bool keptOnly) {
+    // Paths lead into the new objects first, then to the live ones that will stay.
     std::vector<GameObject*> tops;
     for (auto& top : roots) tops.push_back(top.get());
     for (std::size_t i = 0; i < GameObject::rootCount(); ++i) {
-      GameObject* kept = GameObject::root(i);
-      if (EngineAccess::keepAlive(*kept)) tops.push_back(kept);
+      GameObject* live = GameObject::root(i);
+      if (!keptOnly || EngineAccess::keepAlive(*live)) tops.push_back(live);
     }
     for (auto& pending : pending_) {
       GameObject* target = findAmong(tops, pending.ref.path);
@@ -295,6 +304,30 @@ void resetScenes() {
   w.firstSceneLoaded = false;
   w.activeScene.clear();
   w.switching = false;
+}
+
+GameObject* SceneManager::instantiateTemplate(std::string_view name, GameObject* parent) {
+  if (parent != nullptr && parent->isGone()) {
+    logError("instantiateTemplate(\"", name, "\"): the parent \"", parent->path(), "\" is destroyed");
+    return nullptr;
+  }
+  std::vector<std::unique_ptr<GameObject>> roots;
+  if (!SceneBuilder().buildTemplate(std::string(name), roots)) return nullptr;
+  if (roots.empty()) {
+    logError("Templates/", name, ".json: holds no objects");
+    return nullptr;
+  }
+  GameObject* first = roots.front().get();
+  std::vector<GameObject*> made;
+  for (auto& top : roots) {
+    GameObject* raw = top.get();
+    made.push_back(raw);
+    EngineAccess::setParentPointer(*raw, parent);
+    EngineAccess::setInWorld(*raw, parent == nullptr || EngineAccess::inWorld(*parent));
+    (parent != nullptr ? EngineAccess::children(*parent) : world().roots).push_back(std::move(top));
+  }
+  for (GameObject* raw : made) EngineAccess::refreshActive(*raw, parent == nullptr || parent->activeInHierarchy());
+  return first;
 }
 
 const std::string& SceneManager::activeSceneName() { return world().activeScene; }

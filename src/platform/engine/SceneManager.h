@@ -60,6 +60,11 @@ class SceneManager {
   static SubscriptionId subscribeSceneChanged(SceneChangedHandler handler, GameObject* owner = nullptr);
   static void unsubscribe(SubscriptionId id);
 
+  // Makes the objects of "Templates/<name>.json" under `parent` (roots when null), checked in full
+  // as a scene file is, and awakes them if active. Returns the first object of the file, or null
+  // (logged) on any fault, with nothing made.
+  static GameObject* instantiateTemplate(std::string_view name, GameObject* parent = nullptr);
+
   // Keeps `object` (a root; a child is moved to the roots first) alive across scene loads.
   static void markKeepAlive(GameObject* object);
 
