@@ -1,5 +1,6 @@
 // RGBA images: rasterising through rsvg-convert, PNG through SDL2_image, and area resampling.
 #include "Image.h"
+#include "SdlSurface.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -36,7 +37,9 @@ Bytes readAll(int fd) {
   return out;
 }
 
-Image fromSurface(SDL_Surface* loaded) {
+}  // namespace
+
+Image imageFromSurface(SDL_Surface* loaded) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   Image image;
   if (!rgba) return image;
@@ -48,8 +51,6 @@ Image fromSurface(SDL_Surface* loaded) {
   SDL_FreeSurface(rgba);
   return image;
 }
-
-}  // namespace
 
 Result<Image> rasteriseSvg(const std::string& svgPath) {
   using R = Result<Image>;
@@ -92,7 +93,7 @@ Result<Image> decodePng(const Bytes& png, const std::string& nameForMessages) {
   SDL_RWops* stream = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
   SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
   if (!loaded) return Result<Image>::failure(platform::concat(nameForMessages, ": not a readable PNG (", IMG_GetError(), ")"));
-  Image image = fromSurface(loaded);
+  Image image = imageFromSurface(loaded);
   SDL_FreeSurface(loaded);
   if (image.width == 0) return Result<Image>::failure(platform::concat(nameForMessages, ": cannot convert to RGBA (", SDL_GetError(), ")"));
   return Result<Image>{std::move(image), {}};
@@ -101,7 +102,7 @@ Result<Image> decodePng(const Bytes& png, const std::string& nameForMessages) {
 Result<Image> loadPng(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) return Result<Image>::failure(platform::concat(path, ": not a readable PNG (", IMG_GetError(), ")"));
-  Image image = fromSurface(loaded);
+  Image image = imageFromSurface(loaded);
   SDL_FreeSurface(loaded);
   if (image.width == 0) return Result<Image>::failure(platform::concat(path, ": cannot convert to RGBA (", SDL_GetError(), ")"));
   return Result<Image>{std::move(image), {}};

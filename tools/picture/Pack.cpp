@@ -138,7 +138,7 @@ Result<Picture> quantise(const Image& image, const std::vector<Entry>& palette, 
                                           " pixels; a piece should have at least about ", kSmallColourPixels));
     }
     for (std::size_t j = 0; j < i; ++j) {
-      if (rgbDistance(palette[i].colour, palette[j].colour) <= kColourTolerance) {
+      if (rgbDistance(palette[i].colour, palette[j].colour) <= kSimilarColour) {
         warnings.push_back(platform::concat(name, ": ", describe(palette[i], i), " is hard to tell from ", describe(palette[j], j)));
       }
     }

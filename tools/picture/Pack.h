@@ -16,6 +16,8 @@ inline constexpr int kColourTolerance = 40;
 inline constexpr int kAlphaThreshold = 128;
 // A playable colour with fewer pixels than this makes a piece that is hard to see and grab.
 inline constexpr std::size_t kSmallColourPixels = 400;
+// Palette colours with every channel within this of each other are hard to tell apart on screen.
+inline constexpr int kSimilarColour = 24;
 
 // Reads `{"prefilled": ["#rrggbb", ...], "playable": [...]}` into palette entries: the pre-filled
 // colours first (flag 1), then the playable ones in play order (flag 0). Refuses malformed

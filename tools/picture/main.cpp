@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "Catalogue.h"
 #include "Draw.h"
 #include "Pack.h"
 #include "Picture.h"
+#include "Sheet.h"
 #include "platform/base/Log.h"
 
 namespace {
@@ -30,6 +32,17 @@ constexpr const char* kHelp = R"(usage: tintaro-picture COMMAND ...
   thumbs IN.bytes READY.png COMPLETE.png --size PX
       The ready (uncoloured) and complete (finished) thumbnails, PX x PX with the picture fitted
       and centred on a transparent margin.
+  tables CATALOGUE.json PICTUREDIR OUTDIR
+      Write the five data tables (orvane_stage.txt, orvane_shop.txt, orvane_bgm.txt,
+      orvane_background.txt, orvane_backgroundclear.txt) from the content list. Stages are
+      numbered in pack order; a stage whose PICTUREDIR/<name>.bytes is missing is left out with a
+      warning. Stage colour columns: palette index of the first and of the last playable colour,
+      and the number of playable colours. Play type: 100 (in a pack) plus 1 when the pack is free.
+      Open: 1 for the stages of packs marked open. Shop group: the pack's row in the shop table,
+      whose range covers the pack's stages.
+  sheet OUT.png --columns N --cell PX [--font FONT.ttf] IMAGE.png...
+      A contact sheet: every image fitted into a PX x PX cell on a grey checkerboard, labelled
+      with its number and name when a font is given, else listed in a printed legend.
   --help
       This text.
 
@@ -152,6 +165,39 @@ int runThumbs(std::vector<std::string> args) {
   return 0;
 }
 
+int runTables(const std::vector<std::string>& args) {
+  if (args.size() != 3) return usage("tables needs CATALOGUE.json PICTUREDIR OUTDIR");
+  auto catalogue = picture::readCatalogue(args[0]);
+  if (!catalogue.value) return fail(catalogue.error);
+  std::vector<std::string> warnings;
+  std::string error;
+  const bool written = picture::writeTables(*catalogue.value, args[1], args[2], warnings, error);
+  for (const auto& warning : warnings) platform::logWarning(warning);
+  return written ? 0 : fail(error);
+}
+
+int runSheet(std::vector<std::string> args) {
+  picture::SheetLayout layout;
+  std::string columns;
+  std::string cell;
+  std::string error;
+  takeOption(args, "--font", layout.fontPath, error);
+  const bool hasColumns = takeOption(args, "--columns", columns, error);
+  const bool hasCell = takeOption(args, "--cell", cell, error);
+  if (!error.empty()) return usage(error);
+  if (!hasColumns || !parseSize(columns, layout.columns)) return usage("sheet needs --columns N");
+  if (!hasCell || !parseSize(cell, layout.cell)) return usage("sheet needs --cell PX");
+  if (args.size() < 2) return usage("sheet needs OUT.png and at least one IMAGE.png");
+  const std::vector<std::string> images(args.begin() + 1, args.end());
+  std::vector<std::string> legend;
+  const bool written = picture::writeSheet(images, layout, args[0], legend, error);
+  if (layout.fontPath.empty()) {
+    std::cout << args[0] << ":\n";
+    for (const auto& line : legend) std::cout << "  " << line << "\n";
+  }
+  return written ? 0 : fail(error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,5 +212,7 @@ int main(int argc, char** argv) {
   if (command == "inspect") return runInspect(args);
   if (command == "render") return runRender(args);
   if (command == "thumbs") return runThumbs(args);
+  if (command == "tables") return runTables(args);
+  if (command == "sheet") return runSheet(args);
   return usage(platform::concat("unknown command ", command));
 }
