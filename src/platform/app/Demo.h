@@ -12,6 +12,10 @@ namespace platform {
 // SpriteRenderer (pivot centre, 1 texture pixel per world unit). Owns the texture.
 class DemoFace : public Component {
  public:
+  DemoFace() = default;
+  // A copy draws its own texture when it wakes: textures are never shared between faces.
+  DemoFace(const DemoFace& other) : Component(other), size(other.size) {}
+
   int size = 32;  // pixels
 
   // The face as colours, bottom row first: a yellow disc with two eyes and a smile on

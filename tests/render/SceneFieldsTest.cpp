@@ -1,0 +1,101 @@
+// Rendering components read from scene files: their fields, and faults that name the field.
+#include <gtest/gtest.h>
+
+#include "platform/base/Log.h"
+#include "platform/base/Resources.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Png.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace platform {
+namespace {
+
+class SceneFields : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerRenderComponents();
+    Engine::reset();
+    auto memory = std::make_unique<MemoryResources>();
+    TextureRef tile = Texture::create(4, 2);
+    memory->put("Data/Background/tile.png", encodePng(*tile));
+    memory_ = memory.get();
+    previous_ = setResources(std::move(memory));
+    previousSink_ = setLogSink([this](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Error) errors_ += std::string(text) + "\n";
+    });
+  }
+  void TearDown() override {
+    Engine::reset();
+    setResources(std::move(previous_));
+    setLogSink(previousSink_);
+  }
+  bool load(const std::string& json) {
+    memory_->put("Scenes/Test.json", json);
+    return SceneManager::loadScene("Test");
+  }
+
+  MemoryResources* memory_ = nullptr;
+  std::unique_ptr<ResourceProvider> previous_;
+  LogSink previousSink_;
+  std::string errors_;
+};
+
+TEST_F(SceneFields, CameraAndSpriteRendererReadTheirFields) {
+  ASSERT_TRUE(load(R"({"objects": [
+    {"name": "Game Camera", "position": [0, 0, -10], "components": [
+      {"type": "Camera", "orthographicSize": 480, "depth": 2, "clearFlags": "depth",
+       "backgroundColor": "#FF0000", "cullingMask": ["Default", "UI"], "main": true}]},
+    {"name": "Tile", "components": [
+      {"type": "SpriteRenderer", "texture": "Data/Background/tile", "pixelsPerUnit": 2, "pivot": [0, 0],
+       "material": "Backdrop", "sortingOrder": -3, "color": [1, 1, 1, 0.5], "flipX": true}]}]})"))
+      << errors_;
+  auto* camera = GameObject::find("Game Camera")->getComponent<Camera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FLOAT_EQ(camera->orthographicSize(), 480.0F);
+  EXPECT_FLOAT_EQ(camera->depth(), 2.0F);
+  EXPECT_EQ(camera->clearFlags(), ClearFlags::DepthOnly);
+  EXPECT_EQ(camera->backgroundColor(), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(camera->cullingMask(), (1U << 0) | (1U << layerByName("UI")));
+  EXPECT_TRUE(camera->isMain());
+
+  auto* tile = GameObject::find("Tile")->getComponent<SpriteRenderer>();
+  ASSERT_NE(tile, nullptr);
+  ASSERT_TRUE(tile->sprite());
+  EXPECT_EQ(tile->sprite()->size(), (Vec2{2.0F, 1.0F}));
+  EXPECT_EQ(tile->sprite()->pivot, (Vec2{0.0F, 0.0F}));
+  EXPECT_EQ(tile->sharedMaterial(), Material::named("Backdrop"));
+  EXPECT_EQ(tile->sortingOrder(), -3);
+  EXPECT_FLOAT_EQ(tile->color().a, 0.5F);
+  EXPECT_TRUE(tile->flipX());
+}
+
+TEST_F(SceneFields, BadFieldsAreNamedAndTheSceneIsNotBuilt) {
+  struct Case {
+    const char* component;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {R"({"type": "Camera", "clearFlags": "sky"})", "Camera.clearFlags"},
+      {R"({"type": "Camera", "cullingMask": ["Nowhere"]})", "no layer named \"Nowhere\""},
+      {R"({"type": "Camera", "orthographicSize": 0})", "Camera.orthographicSize"},
+      {R"({"type": "Camera", "orthographic": false, "fieldOfView": 200})", "Camera.fieldOfView"},
+      {R"({"type": "SpriteRenderer", "texture": "Data/none"})", "no texture resource 'Data/none.png'"},
+      {R"({"type": "SpriteRenderer", "texture": "Data/Background/tile", "pixelsPerUnit": 0})",
+       "SpriteRenderer.pixelsPerUnit"},
+  };
+  for (const Case& c : cases) {
+    errors_.clear();
+    std::string scene = std::string(R"({"objects": [{"name": "Thing", "components": [)") + c.component + "]}]}";
+    EXPECT_FALSE(load(scene)) << c.component;
+    EXPECT_NE(errors_.find(c.fragment), std::string::npos) << errors_;
+    EXPECT_NE(errors_.find("Thing"), std::string::npos) << errors_;
+    EXPECT_EQ(GameObject::find("Thing"), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace platform
