@@ -225,6 +225,11 @@ TEST_F(LifecycleTest, FindsByNamePathAndChildrenIncludingInactive) {
   EXPECT_NE(ui->getComponentInChildren<Probe>(true), nullptr);
   EXPECT_EQ(ui->getComponentsInChildren<Probe>(true).size(), 1U);
   EXPECT_EQ(stages->siblingIndex(), 1U);
+  stages->setSiblingIndex(0);
+  EXPECT_EQ(ui->child(0), stages);
+  EXPECT_EQ(ui->child(1), camera);
+  stages->setSiblingIndex(99);
+  EXPECT_EQ(stages->siblingIndex(), 1U);
 }
 
 TEST_F(LifecycleTest, ReparentingRefusesCyclesAndUpdatesActivity) {

@@ -170,6 +170,25 @@ TEST_F(TweenTest, CompleteKillAndTargetDestroy) {
   EXPECT_FALSE(empty.isActive());
 }
 
+TEST_F(TweenTest, ActionsThatCompleteAgainDoNotRecurse) {
+  // A common button pressed from inside a tween's own update: complete-all reaches that tween.
+  float value = 0.0F;
+  int updates = 0;
+  int completions = 0;
+  Tweens::fromTo(nullptr, 0.0F, 1.0F, 1.0F, [&](float v) { value = v; })
+      .onUpdate([&] {
+        ++updates;
+        Tweens::completeAll();
+      })
+      .onComplete([&] { ++completions; });
+  steps(1);
+  EXPECT_EQ(value, 1.0F);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(updates, 2);  // the frame's own step, then the completion's
+  steps(5);
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TweenTest, ShakeStaysNearHomeAndReturnsExactlyHome) {
   for (const bool fadeOut : {true, false}) {
     seedRandom(7);

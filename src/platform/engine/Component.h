@@ -38,7 +38,8 @@ std::string_view commandArgKind(const CommandArg& arg);
 //   update     each step, in tree order, while active and enabled and started
 //   lateUpdate each step after every update, same order
 //   onDisable  each time it stops being active and enabled (also before onDestroy)
-//   onDestroy  once, at the end of the step in which its object was destroyed (only if awoken)
+//   onDestroy  once, at the end of the step in which its object was destroyed, or of the next step
+//              when destroyed between steps (only if awoken)
 class Component {
  public:
   virtual ~Component() = default;

@@ -88,10 +88,14 @@ void Engine::reset() {
   resetTimers();
   resetTweens();
   resetScenes();
-  while (!w.roots.empty()) w.roots.front()->destroy();
-  w.inStep = true;  // removal hooks see a running step, as they always do
-  runRemovals(w);
-  w.inStep = false;
+  // Destroy hooks may make new objects; a few rounds clear those too.
+  for (int round = 0; round < 4 && !w.roots.empty(); ++round) {
+    while (!w.roots.empty()) w.roots.front()->destroy();
+    w.inStep = true;  // removal hooks see a running step, as they always do
+    runRemovals(w);
+    w.inStep = false;
+  }
+  if (!w.roots.empty()) logError("Engine::reset(): destroy hooks keep making objects; ", w.roots.size(), " left");
   w.pendingStart.clear();
   w.time = 0.0;
   w.deltaTime = 0.0F;

@@ -332,6 +332,17 @@ std::size_t GameObject::siblingIndex() const {
   return 0;
 }
 
+void GameObject::setSiblingIndex(std::size_t index) {
+  if (gone_) return;
+  auto& siblings = parent_ != nullptr ? parent_->children_ : world().roots;
+  const std::size_t from = siblingIndex();
+  if (from >= siblings.size() || siblings[from].get() != this) return;
+  std::unique_ptr<GameObject> owned = std::move(siblings[from]);
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+  const std::size_t to = std::min(index, siblings.size());
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), std::move(owned));
+}
+
 std::size_t GameObject::rootCount() { return world().roots.size(); }
 GameObject* GameObject::root(std::size_t index) { return world().roots[index].get(); }
 

@@ -45,7 +45,8 @@ class GameObject {
   static GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
   // Destroys the object and its children: they are gone at once (finds skip them, references read
   // as null, they leave their parent's children) and their onDisable/onDestroy run at the end of
-  // the current frame step. Destroying twice is harmless.
+  // the current frame step (the next one when called between steps), when they are freed.
+  // Destroying twice is harmless.
   void destroy();
 
   // The live root objects in order (keep-alive ones included).
@@ -104,6 +105,8 @@ class GameObject {
   GameObject* child(std::size_t index) const { return children_[index].get(); }
   // Index among the parent's (or the roots') live children.
   std::size_t siblingIndex() const;
+  // Moves the object to `index` among its siblings (the last place when beyond the end).
+  void setSiblingIndex(std::size_t index);
   // A direct child by name, or a path below this object ("UI_STAGES/lblComplete"). Inactive
   // children included; null when not found.
   GameObject* findChild(std::string_view nameOrPath) const;

@@ -43,9 +43,9 @@ class SceneManager {
  public:
   // Loads "Scenes/<name>.json" through platform::resources() in stages (parse, validate everything,
   // build). On any fault it logs each one (file, object path, field), changes nothing and returns
-  // false. Otherwise every object of the previous scene except keep-alive ones is destroyed, the new
-  // objects are made and awoken, the scene becomes active and the changed event runs. Called during
-  // a frame step, the switch happens at once too; the old objects leave at the end of that step.
+  // false. Otherwise, at once: every object of the previous scene except keep-alive ones is
+  // destroyed, the new objects are made and awoken, the scene becomes active and the changed event
+  // runs. The old objects' onDestroy runs at the end of the current (or next) frame step.
   static bool loadScene(std::string_view name);
   // Starts an asynchronous load: the scene is read, built and switched to at the end of the first
   // frame step after this call (never the current one), then isDone() turns true.

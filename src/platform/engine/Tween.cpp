@@ -25,6 +25,7 @@ struct TweenState {
   bool started = false;
   bool ended = false;
   bool completed = false;
+  bool completing = false;  // complete() is running: an action that completes again is ignored
   std::function<void()> begin;         // takes the start value
   std::function<void(float)> apply;    // sets the value for eased progress
   std::function<void()> startAction;
@@ -74,18 +75,21 @@ void setProgress(TweenState& state, float t) {
 }
 
 void completeNow(const std::shared_ptr<TweenState>& state) {
-  if (state->ended) return;
+  if (state->ended || state->completing) return;
   if (targetGone(*state)) {
     state->ended = true;
     return;
   }
-  if (!ensureStarted(*state)) return;
-  setProgress(*state, 1.0F);
-  if (!state->ended) finish(state);
+  state->completing = true;
+  if (ensureStarted(*state)) {
+    setProgress(*state, 1.0F);
+    if (!state->ended) finish(state);
+  }
+  state->completing = false;
 }
 
 void advanceTween(const std::shared_ptr<TweenState>& state, double now) {
-  if (state->ended) return;
+  if (state->ended || state->completing) return;
   if (targetGone(*state)) {
     state->ended = true;
     return;
