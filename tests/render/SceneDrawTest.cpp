@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawPass.h"
+#include "platform/render/SceneBackdrop.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -186,6 +187,64 @@ TEST_F(SceneDraw, BoundsFollowParentsScaleAndFlip) {
   child->setSprite(nullptr);
   EXPECT_EQ(child->bounds().center, (Vec3{12.0F, 2.0F, 5.0F}));
   EXPECT_EQ(child->bounds().extents, (Vec3{}));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(SceneDraw, BackdropCamerasFillTheScreenWithTheScenesBackdrop) {
+  auto backend = HeadlessBackend::create(20, 40);
+  ASSERT_TRUE(backend);
+  Camera* cam = camera("Game Camera", {0.0F, 0.0F, -10.0F}, 20.0F);
+  cam->setClearFlags(ClearFlags::Backdrop);
+  auto px = [&](int x, int y) { return backend->device().readPixels(x, y, 1, 1)[0]; };
+
+  drawFrame(backend->device());
+  EXPECT_EQ(px(10, 20), kBlack);  // no backdrop: the camera's colour
+
+  // A 2 x 1 texture (red, blue) covers the 20 x 40 screen: scaled to 80 x 40, centred, so the
+  // screen shows the middle, where red meets blue at x = 10.
+  TextureRef texture = Texture::create(2, 1);
+  texture->setFilterMode(FilterMode::Point);
+  texture->setPixels32({kRed, kBlue});
+  texture->apply();
+  auto day = std::make_shared<Material>("Day");
+  day->setMainTexture(texture);
+  GameObject* holder = GameObject::create("Backdrop");
+  holder->addComponent<SceneBackdrop>()->setMaterial(day);  // not awoken with a material yet
+  EXPECT_EQ(sceneBackdrop(), nullptr);
+  holder->destroy();
+  Engine::step(0.0F);
+
+  GameObject* owner = GameObject::create("Backdrop");
+  owner->setActive(false);
+  owner->addComponent<SceneBackdrop>()->setMaterial(day);
+  owner->setActive(true);
+  EXPECT_EQ(sceneBackdrop(), day);
+  drawFrame(backend->device());
+  EXPECT_EQ(px(5, 20), kRed);
+  EXPECT_EQ(px(15, 20), kBlue);
+
+  // The game swaps the material; a sprite still draws over the backdrop.
+  auto night = std::make_shared<Material>("Night");
+  night->setMainTexture(texture);
+  night->setColor({0.0F, 0.0F, 1.0F, 1.0F});
+  setSceneBackdrop(night);
+  block("green", kGreen, {0, 0, 0}, 2, 2);
+  drawFrame(backend->device());
+  EXPECT_EQ(px(5, 30), kBlack);  // red tinted blue-only
+  EXPECT_EQ(px(15, 30), kBlue);
+  EXPECT_EQ(px(10, 20), kGreen);
+
+  // Leaving the scene (its backdrop object gone) leaves no backdrop behind.
+  owner->destroy();
+  Engine::step(0.0F);
+  EXPECT_EQ(sceneBackdrop(), nullptr);
+  setSceneBackdrop(day);  // without a backdrop object: nothing
+  EXPECT_EQ(sceneBackdrop(), nullptr);
 }
 
 }  // namespace

@@ -46,12 +46,14 @@ void Camera::readFields(FieldReader& fields) {
   fields.read("clearFlags", clear);
   if (clear == "color") {
     clearFlags_ = ClearFlags::SolidColor;
+  } else if (clear == "backdrop") {
+    clearFlags_ = ClearFlags::Backdrop;
   } else if (clear == "depth") {
     clearFlags_ = ClearFlags::DepthOnly;
   } else if (clear == "none") {
     clearFlags_ = ClearFlags::Nothing;
   } else if (!clear.empty()) {
-    fields.error("clearFlags", "takes \"color\", \"depth\" or \"none\", not \"" + clear + "\"");
+    fields.error("clearFlags", "takes \"color\", \"backdrop\", \"depth\" or \"none\", not \"" + clear + "\"");
   }
   if (fields.has("cullingMask")) {
     const Json* raw = fields.raw("cullingMask");

@@ -12,7 +12,9 @@
 
 namespace platform {
 
-enum class ClearFlags { SolidColor, DepthOnly, Nothing };
+// What a camera does before drawing: fill with its background colour, fill with the scene's
+// backdrop (its colour where the scene has none), or keep what earlier cameras drew.
+enum class ClearFlags { SolidColor, Backdrop, DepthOnly, Nothing };
 
 class Camera : public Component {
  public:
@@ -54,7 +56,7 @@ class Camera : public Component {
   static void collectActive(std::vector<Camera*>& out);
 
   // Scene fields: "orthographic" (default true), "orthographicSize" (5), "fieldOfView" (60),
-  // "depth" (0), "clearFlags" ("color", "depth" or "none"), "backgroundColor",
+  // "depth" (0), "clearFlags" ("color", "backdrop", "depth" or "none"), "backgroundColor",
   // "cullingMask" (layer names, or "everything"), "main" (false).
   void readFields(FieldReader& fields) override;
 

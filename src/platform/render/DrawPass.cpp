@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SceneBackdrop.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace platform {
@@ -44,11 +45,29 @@ void drawRenderer(RenderDevice& device, const CameraView& view, SpriteRenderer& 
   device.drawTexture(texture, uv, screen, {tint.r * m.r, tint.g * m.g, tint.b * m.b, tint.a * m.a});
 }
 
+// Fills the screen with the backdrop's texture, scaled to cover it and centred (the parts that do
+// not fit are cut off), tinted by the material's colour. Nothing without a drawable backdrop.
+void drawBackdrop(RenderDevice& device) {
+  MaterialRef backdrop = sceneBackdrop();
+  if (!backdrop || !backdrop->mainTexture() || backdrop->mainTexture()->width() == 0) return;
+  Texture& texture = *backdrop->mainTexture();
+  auto sw = static_cast<float>(device.width());
+  auto sh = static_cast<float>(device.height());
+  float scale = std::max(sw / static_cast<float>(texture.width()), sh / static_cast<float>(texture.height()));
+  float w = static_cast<float>(texture.width()) * scale;
+  float h = static_cast<float>(texture.height()) * scale;
+  device.drawTexture(texture, {0, 0, 1, 1}, {(sw - w) * 0.5F, (sh - h) * 0.5F, w, h}, backdrop->color());
+}
+
 }  // namespace
 
 void drawCamera(RenderDevice& device, const Camera& camera, const std::vector<SpriteRenderer*>& renderers) {
   switch (camera.clearFlags()) {
     case ClearFlags::SolidColor: device.clear(camera.backgroundColor()); break;
+    case ClearFlags::Backdrop:
+      device.clear(camera.backgroundColor());
+      drawBackdrop(device);
+      break;
     case ClearFlags::DepthOnly:
     case ClearFlags::Nothing: break;  // sprites are drawn in order; there is no depth buffer to clear
   }

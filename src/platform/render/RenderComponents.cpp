@@ -3,6 +3,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SceneBackdrop.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace platform {
@@ -10,6 +11,7 @@ namespace platform {
 void registerRenderComponents() {
   ComponentRegistry::add<Camera>("Camera");
   ComponentRegistry::add<SpriteRenderer>("SpriteRenderer");
+  ComponentRegistry::add<SceneBackdrop>("SceneBackdrop");
 }
 
 }  // namespace platform

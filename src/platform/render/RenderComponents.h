@@ -1,4 +1,4 @@
-// Registers the rendering components ("Camera", "SpriteRenderer") for scene files.
+// Registers the rendering components ("Camera", "SpriteRenderer", "SceneBackdrop") for scene files.
 #pragma once
 
 namespace platform {

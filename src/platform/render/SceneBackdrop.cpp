@@ -1,0 +1,64 @@
+// The scene backdrop and the component that sets it for its scene.
+#include "platform/render/SceneBackdrop.h"
+
+#include "platform/base/Log.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Png.h"
+
+namespace platform {
+
+namespace {
+struct Backdrop {
+  MaterialRef material;
+  ObjectRef owner;  // the object whose SceneBackdrop set it
+};
+Backdrop& backdrop() {
+  static Backdrop current;
+  return current;
+}
+}  // namespace
+
+MaterialRef sceneBackdrop() {
+  // A backdrop whose scene object is gone belongs to a scene that has been left.
+  if (!backdrop().owner.alive()) backdrop() = {};
+  return backdrop().material;
+}
+
+void setSceneBackdrop(MaterialRef material) {
+  if (!backdrop().owner.alive()) {
+    logWarning("setSceneBackdrop: the scene has no SceneBackdrop object; nothing changed");
+    return;
+  }
+  backdrop().material = std::move(material);
+}
+
+void SceneBackdrop::awake() {
+  if (material_) backdrop() = {material_, objectRef()};
+}
+
+void SceneBackdrop::onDestroy() {
+  // The next scene's backdrop is set before the old scene's objects are removed.
+  if (backdrop().owner == objectRef()) backdrop() = {};
+}
+
+void SceneBackdrop::readFields(FieldReader& fields) {
+  std::string name;
+  std::string texturePath;
+  fields.read("material", name);
+  fields.read("texture", texturePath);
+  if (name.empty()) {
+    fields.error("material", "a backdrop needs a material name");
+    return;
+  }
+  material_ = Material::named(name);
+  if (texturePath.empty()) return;
+  TextureRef texture = loadTexture(texturePath);
+  if (!texture) {
+    fields.error("texture", "no texture resource '" + texturePath + ".png'");
+    return;
+  }
+  material_->setMainTexture(std::move(texture));
+}
+
+}  // namespace platform
