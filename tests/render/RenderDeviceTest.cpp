@@ -93,6 +93,34 @@ TEST(RenderDevice, DrawsPartsOfTexturesAndMirrors) {
   }
 }
 
+TEST(RenderDevice, ClipLimitsDrawingUntilRemoved) {
+  auto backend = HeadlessBackend::create(10, 10);
+  ASSERT_TRUE(backend);
+  RenderDevice& device = backend->device();
+  device.clear(kGrey.toColor());
+  TextureRef red = Texture::create(1, 1);
+  red->setPixels32({kRed});
+  red->apply();
+  Rect area{2, 6, 3, 2};  // x 2..5, y 6..8 from the bottom
+  device.setClip(&area);
+  drawRect(device, *red, 0, 0, 10, 10, Color::white());
+  auto at = [&](int x, int y) { return device.readPixels(x, y, 1, 1)[0]; };
+  EXPECT_EQ(at(2, 6), kRed);
+  EXPECT_EQ(at(4, 7), kRed);
+  EXPECT_EQ(at(5, 7), kGrey);
+  EXPECT_EQ(at(3, 8), kGrey);
+  EXPECT_EQ(at(3, 2), kGrey);
+
+  Rect empty{4, 4, 0, 3};
+  device.setClip(&empty);
+  drawRect(device, *red, 0, 0, 10, 10, Color::white());
+  EXPECT_EQ(at(4, 5), kGrey);  // an empty clip lets nothing through
+
+  device.setClip(nullptr);
+  drawRect(device, *red, 0, 0, 10, 10, Color::white());
+  EXPECT_EQ(at(9, 0), kRed);
+}
+
 TEST(RenderDevice, ReadsAreasPartlyOffScreenAndSavesFrames) {
   auto backend = HeadlessBackend::create(8, 8);
   ASSERT_TRUE(backend);

@@ -130,6 +130,20 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
   }
 }
 
+void RenderDevice::setClip(const Rect* area) {
+  if (area == nullptr) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  int x0 = static_cast<int>(std::lround(area->xMin()));
+  int x1 = static_cast<int>(std::lround(area->xMax()));
+  int y0 = static_cast<int>(std::lround(area->yMin()));
+  int y1 = static_cast<int>(std::lround(area->yMax()));
+  // An empty clip rectangle would mean "no clip" to SDL; keep a one-pixel one off screen instead.
+  SDL_Rect rect = x1 > x0 && y1 > y0 ? SDL_Rect{x0, height() - y1, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
 std::vector<Color32> RenderDevice::readPixels(int x, int y, int w, int h) const {
   std::vector<Color32> out(static_cast<std::size_t>(std::max(0, w)) * static_cast<std::size_t>(std::max(0, h)));
   int screenW = width();

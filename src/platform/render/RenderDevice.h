@@ -57,6 +57,9 @@ class RenderDevice {
   // changed since the last upload; a destroyed or empty texture draws nothing. Texture
   // coordinates are rounded to whole texels and clamped to the texture.
   void drawTexture(Texture& texture, Rect uv, Rect screen, Color tint);
+  // Limits later texture drawing to `area` (pixels, origin bottom-left, rounded to whole pixels)
+  // until called again; nullptr draws on the whole screen again. clear() always fills it all.
+  void setClip(const Rect* area);
   // Reads the screen pixels of `area` (pixels, origin bottom-left), bottom row first; pixels
   // outside the screen read as transparent.
   std::vector<Color32> readPixels(int x, int y, int w, int h) const;
