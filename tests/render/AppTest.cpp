@@ -8,6 +8,7 @@
 
 #include "platform/app/App.h"
 #include "platform/app/Application.h"
+#include "support/TempDir.h"
 
 namespace platform {
 namespace {
@@ -15,12 +16,9 @@ namespace {
 class FrameLoop : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "tintaro-app-test";
-    std::filesystem::remove_all(dir_);
     Application::clearQuit();
   }
   void TearDown() override {
-    std::filesystem::remove_all(dir_);
     Application::clearQuit();
     Input::state() = InputState();
   }
@@ -31,7 +29,8 @@ class FrameLoop : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::filesystem::path dir_;
+  testing_support::TempDir scratch_{"tintaro-frame-loop"};
+  std::filesystem::path dir_ = scratch_.path() / "shots";
 };
 
 TEST_F(FrameLoop, RunsFixedStepsInputFirstAndWritesTheChosenFrames) {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/app/App.h"
+#include "support/TempDir.h"
 #include "platform/app/Demo.h"
 #include "platform/base/Resources.h"
 #include "platform/engine/Engine.h"
@@ -32,13 +33,10 @@ class Demo : public ::testing::Test {
     registerCameraHelpers();
     Engine::reset();
     previous_ = setResources(std::make_unique<FolderResources>(TINTARO_SOURCE_DIR "/assets"));
-    dir_ = std::filesystem::temp_directory_path() / "tintaro-demo-test";
-    std::filesystem::remove_all(dir_);
   }
   void TearDown() override {
     Engine::reset();
     setResources(std::move(previous_));
-    std::filesystem::remove_all(dir_);
     Input::state() = InputState();
     setScreenSize(1080, 1920);
   }
@@ -61,7 +59,8 @@ class Demo : public ::testing::Test {
   }
 
   std::unique_ptr<ResourceProvider> previous_;
-  std::filesystem::path dir_;
+  testing_support::TempDir scratch_{"tintaro-demo"};
+  std::filesystem::path dir_ = scratch_.path() / "shots";
 };
 
 TEST_F(Demo, HeadlessRunDrawsTheFaceWhereTheCameraPutsIt) {

@@ -8,6 +8,7 @@
 
 #include "platform/app/Backend.h"
 #include "platform/render/Png.h"
+#include "support/TempDir.h"
 
 namespace platform {
 namespace {
@@ -130,7 +131,8 @@ TEST(RenderDevice, ReadsAreasPartlyOffScreenAndSavesFrames) {
   EXPECT_EQ(area[0], kRed);              // (6, 6) is on screen
   EXPECT_EQ(area[15], (Color32{}));      // (9, 9) is not
 
-  std::string path = (std::filesystem::temp_directory_path() / "render-test-frame.png").string();
+  testing_support::TempDir scratch("tintaro-screenshot");
+  std::string path = (scratch.path() / "frame.png").string();
   ASSERT_TRUE(saveScreenshot(backend->device(), path));
   std::ifstream file(path, std::ios::binary);
   Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -138,7 +140,6 @@ TEST(RenderDevice, ReadsAreasPartlyOffScreenAndSavesFrames) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->width(), 8);
   EXPECT_EQ(saved->pixel(7, 7), kRed);
-  std::filesystem::remove(path);
 }
 
 TEST(RenderDevice, TexturesOutlivingTheirDeviceAreNotFreedTwice) {
