@@ -11,8 +11,8 @@ ENGINE="libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-na
 LIBS="nlohmann-json3-dev libboost-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev"
 # The game server.
 SERVER="libcpp-httplib-dev"
-# Content tools: vector pictures rasterised with hard edges.
-CONTENT="librsvg2-bin"
+# Content tools: vector pictures rasterised with hard edges; music encoded as Ogg Vorbis.
+CONTENT="librsvg2-bin libvorbis-dev"
 # Tests and benchmarks; Xvfb and xdotool drive the real window in tests.
 TESTS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool"
 
