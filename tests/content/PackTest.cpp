@@ -171,4 +171,28 @@ TEST(Pack, ToleranceAndAlphaThreshold) {
   EXPECT_FALSE(picture::quantise(image, palette, "edges", warnings).value);
 }
 
+TEST(Pack, SpecksOfPlayableColoursAreFoundInReadingOrder) {
+  // 12 x 12 of playable entry 0, with entry 1 as a 3 x 3 block (no speck), a lone pixel and a
+  // diagonal pair (two specks), and a lone pre-filled pixel (not a piece, so not reported).
+  picture::Picture pic;
+  pic.width = 12;
+  pic.height = 12;
+  pic.palette = {{0, {1, 1, 1}}, {0, {2, 2, 2}}, {1, {3, 3, 3}}};
+  pic.pixels.assign(144, 0);
+  auto set = [&](int x, int yFromTop, std::uint8_t value) { pic.pixels[static_cast<std::size_t>((11 - yFromTop) * 12 + x)] = value; };
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 3; ++x) set(x, y, 1);
+  }
+  set(5, 9, 1);
+  set(6, 10, 1);
+  set(8, 2, 1);
+  set(10, 0, 2);
+  const auto specks = picture::findSpecks(pic);
+  ASSERT_EQ(specks.size(), 1u);
+  EXPECT_EQ(specks[0].entry, 1);
+  EXPECT_EQ(specks[0].count, 2u);
+  EXPECT_EQ(specks[0].firstX, 8);
+  EXPECT_EQ(specks[0].firstY, 2);
+}
+
 }  // namespace

@@ -89,6 +89,42 @@ Result<std::vector<Entry>> readPalette(const std::string& path) {
   return parsePalette(text.str(), path);
 }
 
+std::vector<Specks> findSpecks(const Picture& picture) {
+  std::vector<Specks> found;
+  const int w = picture.width;
+  const int h = picture.height;
+  std::vector<bool> seen(picture.pixels.size(), false);
+  std::vector<int> patch;  // record positions of the patch being flooded
+  // Rows from the top, so the first speck reported is the first an artist meets reading the picture.
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const auto start = static_cast<std::size_t>((h - 1 - y) * w + x);
+      const std::uint8_t value = picture.pixels[start];
+      if (seen[start] || value == kNoPixel || picture.palette[value].prefilled()) continue;
+      patch.assign(1, static_cast<int>(start));
+      seen[start] = true;
+      for (std::size_t k = 0; k < patch.size(); ++k) {
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = patch[k] % w + dx;
+            const int ny = patch[k] / w + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            const auto next = static_cast<std::size_t>(ny * w + nx);
+            if (seen[next] || picture.pixels[next] != value) continue;
+            seen[next] = true;
+            patch.push_back(static_cast<int>(next));
+          }
+        }
+      }
+      if (patch.size() >= kSpeckPixels) continue;
+      auto it = std::find_if(found.begin(), found.end(), [&](const Specks& s) { return s.entry == value; });
+      if (it == found.end()) it = found.insert(found.end(), Specks{value, 0, x, y});
+      ++it->count;
+    }
+  }
+  return found;
+}
+
 Result<Picture> quantise(const Image& image, const std::vector<Entry>& palette, const std::string& name,
                          std::vector<std::string>& warnings) {
   using R = Result<Picture>;
@@ -142,6 +178,12 @@ Result<Picture> quantise(const Image& image, const std::vector<Entry>& palette, 
         warnings.push_back(platform::concat(name, ": ", describe(palette[i], i), " is hard to tell from ", describe(palette[j], j)));
       }
     }
+  }
+  for (const Specks& specks : findSpecks(picture)) {
+    const auto entry = static_cast<std::size_t>(specks.entry);
+    warnings.push_back(platform::concat(name, ": ", describe(palette[entry], entry), " has ", specks.count, " speck",
+                                        specks.count == 1 ? "" : "s", " of under ", kSpeckPixels, " pixels, the first at (",
+                                        specks.firstX, ", ", specks.firstY, ") from the top-left"));
   }
   return R{std::move(picture), {}};
 }

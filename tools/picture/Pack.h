@@ -18,6 +18,18 @@ inline constexpr int kAlphaThreshold = 128;
 inline constexpr std::size_t kSmallColourPixels = 400;
 // Palette colours with every channel within this of each other are hard to tell apart on screen.
 inline constexpr int kSimilarColour = 24;
+// A patch of a playable colour smaller than this (pixels, touching sideways or diagonally) is a
+// speck: usually a sliver where shapes meet, a stray dot when the piece is shown on its own.
+inline constexpr std::size_t kSpeckPixels = 8;
+
+// Specks of one playable colour: how many, and where the first lies (x, y from the top-left).
+struct Specks {
+  int entry = 0;
+  std::size_t count = 0;
+  int firstX = 0;
+  int firstY = 0;
+};
+std::vector<Specks> findSpecks(const Picture& picture);
 
 // Reads `{"prefilled": ["#rrggbb", ...], "playable": [...]}` into palette entries: the pre-filled
 // colours first (flag 1), then the playable ones in play order (flag 0). Refuses malformed
@@ -27,7 +39,7 @@ Result<std::vector<Entry>> parsePalette(const std::string& text, const std::stri
 
 // Quantises the image. Refuses a size outside 1..4096, a pixel that is no palette colour (naming
 // the first such pixel from the top-left and its colour) and a palette colour that no pixel uses.
-// Soft problems (tiny playable colours, near-identical colours) go to `warnings`.
+// Soft problems (tiny playable colours, specks, near-identical colours) go to `warnings`.
 Result<Picture> quantise(const Image& image, const std::vector<Entry>& palette, const std::string& nameForMessages,
                          std::vector<std::string>& warnings);
 
