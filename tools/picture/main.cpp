@@ -23,7 +23,7 @@ constexpr const char* kHelp = R"(usage: tintaro-picture COMMAND ...
       and write the run-length packed picture. Refuses stray colours (naming the pixel from the
       top-left and its colour), palette colours no pixel uses, duplicate colours, a palette with
       no playable colour or more than 255 colours, and sizes outside 1..4096. Warns about
-      playable colours under about 400 pixels colours hard to tell apart, and specks (patches of a
+      playable colours under about 400 pixels, colours hard to tell apart and specks (patches of a
       playable colour under 8 pixels, usually slivers where shapes meet).
   inspect IN.bytes
       Print the size, the palette (pre-filled or playable, in play order) and pixels per colour.
