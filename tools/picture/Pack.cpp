@@ -100,7 +100,7 @@ std::vector<Specks> findSpecks(const Picture& picture) {
     for (int x = 0; x < w; ++x) {
       const auto start = static_cast<std::size_t>((h - 1 - y) * w + x);
       const std::uint8_t value = picture.pixels[start];
-      if (seen[start] || value == kNoPixel || picture.palette[value].prefilled()) continue;
+      if (seen[start] || value >= picture.palette.size() || picture.palette[value].prefilled()) continue;
       patch.assign(1, static_cast<int>(start));
       seen[start] = true;
       for (std::size_t k = 0; k < patch.size(); ++k) {
