@@ -1,0 +1,56 @@
+// Backdrop choice for each scene from the selected backgrounds.
+#include "data/BackgroundManager.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/render/Png.h"
+#include "platform/render/SceneBackdrop.h"
+
+CollectionManager* BackgroundManager::pInstance = nullptr;
+
+CollectionManager*& BackgroundManager::instanceSlot() { return pInstance; }
+
+void BackgroundManager::readFields(platform::FieldReader& fields) { fields.read("mp_Skybox", mstr_SkyboxKeys); }
+
+void BackgroundManager::onBecameInstance() {
+  // Textures are read here, by the one live instance, not by every copy a scene brings along.
+  for (const std::string& key : mstr_SkyboxKeys) {
+    platform::TextureRef texture = platform::loadTexture("Data/Backdrop/" + key);
+    if (!texture) {
+      platform::logError(gameObject().path(), ": BackgroundManager: no backdrop texture 'Data/Backdrop/", key, ".png'");
+      continue;
+    }
+    auto material = std::make_shared<platform::Material>(key);
+    material->setMainTexture(std::move(texture));
+    mp_Skybox.push_back(std::move(material));
+  }
+
+  // Every switch brings a fresh scene, even one loaded again under the same name, so each gets
+  // its own pick.
+  platform::SceneManager::subscribeSceneChanged(
+      [this](const platform::Scene& /*previous*/, const platform::Scene& /*next*/) { apply(); }, &gameObject());
+  apply();
+}
+
+void BackgroundManager::apply() {
+  if (!mp_Skybox.empty() && !mlst_Items.empty()) {
+    const std::vector<std::int32_t> selected = selectedPositions();
+    const std::int32_t position =
+        selected.empty() ? 0
+                         : selected[static_cast<std::size_t>(platform::randomRange(0, static_cast<int>(selected.size())))];
+    const std::string& key = mlst_Items[static_cast<std::size_t>(position)].mstr_Key;
+    platform::MaterialRef match;
+    for (const platform::MaterialRef& material : mp_Skybox) {
+      if (material->name() == key) {
+        match = material;
+        break;
+      }
+    }
+    if (match && platform::sceneBackdrop()) platform::setSceneBackdrop(match);
+  }
+  mp_SceneCurrent = platform::SceneManager::activeScene();
+}

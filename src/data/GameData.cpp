@@ -1,0 +1,313 @@
+// The saved record: building it, checking and applying it, and keeping it (with the record before
+// it) in the keyed preferences store.
+#include "data/GameData.h"
+
+#include <charconv>
+#include <initializer_list>
+#include <system_error>
+#include <utility>
+
+#include "data/BGMManager.h"
+#include "data/BackgroundManager.h"
+#include "data/ClearBackgroundManager.h"
+#include "data/ShopManager.h"
+#include "data/StageManager.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Preferences.h"
+#include "sound/SoundManager.h"
+#include "util/VelJson.h"
+#include "util/VelText.h"
+
+std::unique_ptr<GameData> GameData::pInstance;
+
+std::string GameData::mstr_PackageName = "com.tintaro.puzzle";
+std::string GameData::mstr_AddressAOS = "market://details?id=com.tintaro.puzzle";
+std::string GameData::mstr_AddressIOS = "https://tintaro.example/store/ios";
+std::string GameData::mstr_AddressONE = "https://tintaro.example/store/one";
+std::string GameData::mstr_AddressMarketAOS = "https://tintaro.example/store/android";
+std::string GameData::mstr_AddressMarketIOS = "https://tintaro.example/store/ios";
+bool GameData::mbln_Debug = false;
+bool GameData::mbln_Debug_AD = false;
+
+namespace {
+
+// Record keys, in the order the record is written.
+constexpr const char* kFlagKeys[] = {"BGM", "EFFECT", "EVAL", "TUTORIAL", "TUTORIALBGM", "TUTORIALBACKGROUND",
+                                     "TUTORIALBACKGROUNDCLEAR", "TUTORIALSHOP"};
+constexpr const char* kSubStringKeys[] = {"STAGES", "SHOP", "BGMMANAGER", "BACKGROUNDMANAGER", "CLEARBACKGROUND"};
+
+// A key's value as text: a string as it is, a number in its decimal form; nothing when the reader
+// is not an object, lacks the key, or holds another kind of value there.
+std::optional<std::string> valueText(const GameData::Json* reader, const std::string& key) {
+  if (!VelJson::JsonDataContainsKey(reader, key)) return std::nullopt;
+  const GameData::Json& value = (*reader)[key];
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number()) return value.dump();
+  return std::nullopt;
+}
+
+template <typename T>
+std::optional<T> parseNumber(const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+template <typename T>
+T readNumber(const GameData::Json* reader, const std::string& key, T fallback) {
+  const std::optional<std::string> text = valueText(reader, key);
+  if (!text) return fallback;
+  return parseNumber<T>(*text).value_or(fallback);
+}
+
+int flag(bool value) { return value ? 1 : 0; }
+
+std::string subString(const CollectionManager* manager, const char* key) {
+  if (manager != nullptr) return manager->getSaveString();
+  platform::logError("saved game: no ", key, " object exists; its part of the record is left empty");
+  return "";
+}
+
+void applySubString(CollectionManager* manager, const char* key, const std::string& value) {
+  if (manager != nullptr) {
+    manager->setSaveString(value);
+  } else {
+    platform::logError("saved game: no ", key, " object exists; its part of the record is not applied");
+  }
+}
+
+}  // namespace
+
+GameData& GameData::getInstance() {
+  if (!pInstance) {
+    pInstance.reset(new GameData());
+    // Both catalogues exist before the fresh record is taken: making the pack catalogue opens its
+    // stages, which would otherwise be missing from the fresh record's open-stage list.
+    StageManager::getInstance();
+    ShopManager::getInstance();
+    pInstance->make_Default();
+  }
+  return *pInstance;
+}
+
+void GameData::resetForTests() { pInstance.reset(); }
+
+GameData::GameData() = default;
+
+std::string GameData::save_string() const {
+  Json record = Json::object();
+  record["BGM"] = flag(mbln_BGM);
+  record["EFFECT"] = flag(mbln_Effect);
+  record["EVAL"] = flag(mbln_Evaluation);
+  record["GOLD"] = msv_Gold.get();
+  // The JSON writer puts ".0" after a whole number, as the record wants.
+  record["STAGEPOS"] = static_cast<double>(mf_StageScrollPosition);
+  record["STAGES"] = StageManager::getInstance().getSaveString();
+  record["SHOP"] = ShopManager::getInstance().getSaveString();
+  record["BGMMANAGER"] = subString(BGMManager::getInstance(), "BGMManager");
+  record["BACKGROUNDMANAGER"] = subString(BackgroundManager::getInstance(), "BackgroundManager");
+  record["CLEARBACKGROUND"] = subString(ClearBackgroundManager::getInstance(), "ClearBackgroundManager");
+  record["TUTORIAL"] = flag(mbln_TutorialComplete);
+  record["TUTORIALBGM"] = flag(mbln_TutorialBGM);
+  record["TUTORIALBACKGROUND"] = flag(mbln_TutorialBackground);
+  record["TUTORIALBACKGROUNDCLEAR"] = flag(mbln_TutorialBackgroundClear);
+  record["TUTORIALSHOP"] = flag(mbln_TutorialShop);
+  return record.dump();
+}
+
+bool GameData::isValidRecord(const Json& record, std::string& why) {
+  if (!record.is_object()) return true;  // every key reads as missing
+  for (const char* key : kFlagKeys) {
+    if (!record.contains(key)) continue;
+    const Json& value = record[key];
+    const bool fits = value.is_number_integer() && parseNumber<std::int32_t>(value.dump()).has_value();
+    if (!fits) {
+      why = platform::concat("\"", key, "\" is ", value.dump(), ", not an integer 1 or 0");
+      return false;
+    }
+  }
+  if (record.contains("GOLD")) {
+    const Json& gold = record["GOLD"];
+    SVBigInt check;
+    if (!(gold.is_string() || gold.is_number_integer()) || !check.set(gold.is_string() ? gold.get<std::string>() : gold.dump())) {
+      why = platform::concat("\"GOLD\" is ", gold.dump(), ", not a decimal integer");
+      return false;
+    }
+  }
+  if (record.contains("STAGEPOS") && !record["STAGEPOS"].is_number()) {
+    why = platform::concat("\"STAGEPOS\" is ", record["STAGEPOS"].dump(), ", not a number");
+    return false;
+  }
+  for (const char* key : kSubStringKeys) {
+    if (record.contains(key) && !record[key].is_string()) {
+      why = platform::concat("\"", key, "\" is ", record[key].dump(), ", not a string");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool GameData::load_string(const std::string& data) {
+  if (data.empty()) return false;
+  const Json record = Json::parse(data, nullptr, /*allow_exceptions=*/false);
+  if (record.is_discarded()) {
+    platform::logError("saved game: the record is not valid JSON; nothing applied");
+    return false;
+  }
+  std::string why;
+  if (!isValidRecord(record, why)) {
+    platform::logError("saved game: the record is refused: ", why, "; nothing applied");
+    return false;
+  }
+  applyRecord(record);
+  return true;
+}
+
+void GameData::applyRecord(const Json& record) {
+  const Json* reader = &record;
+  msv_Gold.set(JsonGetString(reader, "GOLD", "0"));
+  mbln_BGM = JsonGetBool(reader, "BGM", true);
+  mbln_Effect = JsonGetBool(reader, "EFFECT", true);
+  mbln_Evaluation = JsonGetBool(reader, "EVAL", false);
+  mbln_TutorialComplete = JsonGetBool(reader, "TUTORIAL", false);
+  mbln_TutorialBGM = JsonGetBool(reader, "TUTORIALBGM", false);
+  mbln_TutorialBackground = JsonGetBool(reader, "TUTORIALBACKGROUND", false);
+  mbln_TutorialBackgroundClear = JsonGetBool(reader, "TUTORIALBACKGROUNDCLEAR", false);
+  mbln_TutorialShop = JsonGetBool(reader, "TUTORIALSHOP", false);
+  mf_StageScrollPosition = JsonGetFloat(reader, "STAGEPOS", kNoScrollPosition);
+  // Stages before packs: the packs open their stages again over the rebuilt open-stage list.
+  StageManager::getInstance().setSaveString(JsonGetString(reader, "STAGES", ""));
+  ShopManager::getInstance().setSaveString(JsonGetString(reader, "SHOP", ""));
+  applySubString(BGMManager::getInstance(), "BGMManager", JsonGetString(reader, "BGMMANAGER", ""));
+  applySubString(BackgroundManager::getInstance(), "BackgroundManager", JsonGetString(reader, "BACKGROUNDMANAGER", ""));
+  applySubString(ClearBackgroundManager::getInstance(), "ClearBackgroundManager",
+                 JsonGetString(reader, "CLEARBACKGROUND", ""));
+}
+
+std::optional<std::string> GameData::readStored(const std::string& key, std::string& why) {
+  why.clear();
+  platform::Preferences& store = platform::preferences();
+  const std::optional<std::string> stored = store.getString(key);
+  if (!stored) return std::nullopt;
+  if (stored->empty()) {
+    why = "it is empty";
+    return std::nullopt;
+  }
+  std::optional<std::string> text = VelText::Base64Decode(*stored);
+  if (!text || text->empty()) {
+    why = "it is not valid Base64";
+    return std::nullopt;
+  }
+  const Json record = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (record.is_discarded()) {
+    why = "it is not valid JSON (cut short or damaged)";
+    return std::nullopt;
+  }
+  if (!isValidRecord(record, why)) return std::nullopt;
+  return text;
+}
+
+bool GameData::save() {
+  const std::string encoded = VelText::Base64Encode(save_string());
+  platform::PreferenceEntries entries;
+  // The record being replaced becomes the previous generation, but only when it is sound: a
+  // damaged one must never push out the good record kept before it.
+  std::string why;
+  if (readStored(kDataKey, why)) {
+    entries.emplace_back(kPreviousDataKey, *platform::preferences().getString(kDataKey));
+  }
+  entries.emplace_back(kDataKey, encoded);
+  mf_SaveTimer = kSaveInterval;
+  if (!platform::preferences().setStrings(entries)) {
+    platform::logError("saved game: the preferences store refused the record; the last saved one stays");
+    return false;
+  }
+  return true;
+}
+
+bool GameData::load() {
+  mn_LoginState = LOGINSTATE::NOCONNECT;
+  load_string(mstr_DefaultString);
+  std::string why;
+  std::optional<std::string> text = readStored(kDataKey, why);
+  if (!text) {
+    const std::string reason = why.empty() ? "missing or failed its integrity check" : why;
+    std::string previousWhy;
+    text = readStored(kPreviousDataKey, previousWhy);
+    if (text) {
+      platform::logError("saved game: the record under ", kDataKey, " is ", reason,
+                         "; loading the previous record from ", kPreviousDataKey);
+    } else if (!why.empty() || !previousWhy.empty()) {
+      platform::logError("saved game: the record under ", kDataKey, " is ", reason,
+                         " and no previous record is usable; starting a fresh game");
+    }
+  }
+  if (!text || !load_string(*text)) return false;
+  applySetting();
+  mf_SaveTimer = kSaveInterval;
+  return true;
+}
+
+void GameData::make_Default() { mstr_DefaultString = save_string(); }
+
+void GameData::restore_Default() {
+  mn_LoginState = LOGINSTATE::NOCONNECT;
+  load_string(mstr_DefaultString);
+}
+
+void GameData::update() {
+  mf_SaveTimer -= platform::Time::kFixedDeltaTime;
+  if (mf_SaveTimer < 0.0F) save();
+}
+
+void GameData::applySetting() {
+  if (SoundManager* sound = SoundManager::getInstance()) sound->ApplySoundState();
+}
+
+bool GameData::checkReviewPageShow() {
+  if (mbln_Evaluation) return false;
+  const std::int32_t clears = StageManager::getInstance().getClearStageCount();
+  if (clears != 3 && clears != 6 && clears != 9) return false;
+  mbln_Evaluation = true;
+  save();
+  return true;
+}
+
+bool GameData::setGold(const std::string& amount) {
+  SVBigInt value;
+  if (!value.set(amount)) return false;
+  msv_Gold = value;
+  return true;
+}
+
+std::string GameData::getGoldString() const { return VelText::getCommaNumber(msv_Gold.get()); }
+
+std::string GameData::JsonGetString(const Json* reader, const std::string& keyvalue, const std::string& strDefault) {
+  return valueText(reader, keyvalue).value_or(strDefault);
+}
+
+bool GameData::JsonGetBool(const Json* reader, const std::string& keyvalue, bool blnDefault) {
+  const std::optional<std::string> text = valueText(reader, keyvalue);
+  if (!text) return blnDefault;
+  const std::optional<std::int32_t> value = parseNumber<std::int32_t>(*text);
+  return value ? *value != 0 : blnDefault;
+}
+
+std::int32_t GameData::JsonGetInt(const Json* reader, const std::string& keyvalue, std::int32_t nDefault) {
+  return readNumber<std::int32_t>(reader, keyvalue, nDefault);
+}
+
+std::int64_t GameData::JsonGetLong(const Json* reader, const std::string& keyvalue, std::int64_t nDefault) {
+  return readNumber<std::int64_t>(reader, keyvalue, nDefault);
+}
+
+std::uint64_t GameData::JsonGetULong(const Json* reader, const std::string& keyvalue) {
+  return readNumber<std::uint64_t>(reader, keyvalue, 0);
+}
+
+float GameData::JsonGetFloat(const Json* reader, const std::string& keyvalue, float fDefault) {
+  return readNumber<float>(reader, keyvalue, fDefault);
+}
