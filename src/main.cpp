@@ -23,6 +23,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/render/DrawPass.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
 #include "util/VelCamera.h"
 
 namespace {
@@ -35,6 +36,7 @@ constexpr int kDefaultHeadlessFrames = 60;
 void registerComponents() {
   platform::registerRenderComponents();
   platform::registerDemoComponents();
+  platform::registerUiComponents();
   registerCameraHelpers();
 }
 

@@ -1,0 +1,217 @@
+// The UI widget kit's drawn parts: panels (alpha, depth, clipping), widgets (size, pivot, colour,
+// alpha, depth), sprites (simple, 9-slice, filled) and labels (UTF-8 text through the game font).
+//
+// UI coordinates: canvas units of the virtual 1080 x 1920 portrait canvas (see UiRoot.h), origin
+// at the UI Root's position (the canvas centre), x right, y up. A widget's position is its
+// object's position; its rectangle is width x height around it, placed by its pivot.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/FreshOnCopy.h"
+
+namespace platform {
+
+// What a widget needs to draw itself: the device and where the canvas lies on the screen.
+struct UIDrawContext {
+  RenderDevice& device;
+  float scale = 1.0F;     // screen pixels per canvas unit
+  Vec2 screenCentre;      // pixel position of the UI Root (the canvas origin)
+  Vec3 rootPosition;      // world position of the UI Root
+  float alpha = 1.0F;     // the widget's alpha times every panel's and widget's above it
+
+  // A world rectangle of the UI tree as screen pixels (origin bottom-left), snapped to whole
+  // pixels so edges stay crisp.
+  Rect toScreen(Rect world) const;
+};
+
+// A group of widgets: its alpha multiplies every widget below it, its depth orders its widgets
+// against other panels' (higher draws later, on top), and it may clip what lies below it to a
+// rectangle (scroll views).
+class UIPanel : public Component {
+ public:
+  float alpha() const { return alpha_; }
+  void setAlpha(float alpha) { alpha_ = alpha; }
+  int depth() const { return depth_; }
+  void setDepth(int depth) { depth_ = depth; }
+  bool clipping() const { return clipping_; }
+  void setClipping(bool on) { clipping_ = on; }
+  // The clip rectangle by centre and size, canvas units relative to the panel's object.
+  Vec2 clipCenter() const { return clipCenter_; }
+  Vec2 clipSize() const { return clipSize_; }
+  void setClipRect(Vec2 center, Vec2 size) {
+    clipCenter_ = center;
+    clipSize_ = size;
+  }
+  // The clip rectangle in world units.
+  Rect worldClipRect() const;
+
+  // Scene fields: "alpha" (1), "depth" (0), "clipping" (false), "clipCenter" ([0, 0]),
+  // "clipSize" ([0, 0]).
+  void readFields(FieldReader& fields) override;
+
+ private:
+  float alpha_ = 1.0F;
+  int depth_ = 0;
+  bool clipping_ = false;
+  Vec2 clipCenter_;
+  Vec2 clipSize_;
+};
+
+// A rectangle of the UI: size, pivot, colour, alpha and depth. The plain widget draws nothing (a
+// holder for layout, fades and hit boxes); sprites and labels derive from it. Its alpha
+// multiplies into the widgets below it, like a panel's; its colour only tints itself.
+class UIWidget : public Component {
+ public:
+  float width() const { return width_; }
+  float height() const { return height_; }
+  void setWidth(float width) { width_ = width; }
+  void setHeight(float height) { height_ = height; }
+  void setSize(float width, float height) {
+    width_ = width;
+    height_ = height;
+  }
+  Vec2 pivot() const { return pivot_; }
+  void setPivot(Vec2 pivot) { pivot_ = pivot; }
+  Color color() const { return color_; }
+  void setColor(Color color) { color_ = color; }
+  float alpha() const { return alpha_; }
+  void setAlpha(float alpha) { alpha_ = alpha; }
+  // Orders widgets within their panel: higher draws later (on top) and is hit first.
+  int depth() const { return depth_; }
+  void setDepth(int depth) { depth_ = depth; }
+
+  // The size used for layout and drawing (labels without a set size measure their text).
+  virtual Vec2 drawSize() const { return {width_, height_}; }
+  // The widget's rectangle in its object's space (canvas units, before scale).
+  Rect localRect() const;
+  // The rectangle in world units (position and world scale applied).
+  Rect worldRect() const;
+
+  virtual void draw(const UIDrawContext& context);
+
+  // Scene fields: "width", "height" (canvas units), "pivot" ([0.5, 0.5]), "color" (white),
+  // "alpha" (1), "depth" (0).
+  void readFields(FieldReader& fields) override;
+
+ private:
+  float width_ = 100.0F;
+  float height_ = 100.0F;
+  Vec2 pivot_{0.5F, 0.5F};
+  Color color_ = Color::white();
+  float alpha_ = 1.0F;
+  int depth_ = 0;
+};
+
+// A widget that shows a texture (a resource by path, or one made in code), or a plain colour
+// block without one, tinted by the widget colour.
+//   simple: the whole texture stretched over the rectangle
+//   sliced: 9-slice; the borders (texture pixels, left/bottom/right/top) keep their size, one
+//           texture pixel per canvas unit, and the middle stretches
+//   filled: the left `fillAmount` part of the texture over the same part of the rectangle
+class UISprite : public UIWidget {
+ public:
+  enum class Type { Simple, Sliced, Filled };
+
+  const std::string& texturePath() const { return path_; }
+  // Loads the texture resource at `path` ("UI/panel" reads "UI/panel.png"); textures of the same
+  // path are shared while in use. False (and logged) when it is missing; the sprite then shows a
+  // colour block.
+  bool setTexturePath(const std::string& path);
+  // A texture made in code; the caller keeps it alive as long as it likes, the sprite holds a share.
+  void setTexture(TextureRef texture);
+  const TextureRef& texture() const { return texture_; }
+
+  Type type() const { return type_; }
+  void setType(Type type) { type_ = type; }
+  // Left, bottom, right, top in texture pixels.
+  std::array<float, 4> border() const { return border_; }
+  void setBorder(std::array<float, 4> border) { border_ = border; }
+  float fillAmount() const { return fill_; }
+  void setFillAmount(float amount);
+
+  void draw(const UIDrawContext& context) override;
+
+  // Scene fields: those of UIWidget, "texture" (resource path), "spriteType" ("simple",
+  // "sliced", "filled"), "border" ([left, bottom, right, top]), "fillAmount" (1).
+  void readFields(FieldReader& fields) override;
+
+ private:
+  std::string path_;
+  TextureRef texture_;
+  Type type_ = Type::Simple;
+  std::array<float, 4> border_{};
+  float fill_ = 1.0F;
+};
+
+// Text in the game font (Nanum Gothic, "Fonts/<font>.ttf" from the resources), rendered at the
+// real pixel scale of the screen so it is crisp at any window size. The texture is made again
+// only when the text, the style or the screen scale changes; the text is shown as given.
+// Width 0 (or height 0) takes that size from the text; with `wrap` the text wraps within width.
+class UILabel : public UIWidget {
+ public:
+  enum class Align { Left, Center, Right };
+
+  const std::string& text() const { return text_; }
+  void setText(const std::string& text);
+  float fontSize() const { return fontSize_; }
+  void setFontSize(float size);
+  const std::string& font() const { return font_; }
+  void setFont(const std::string& font);
+  Align alignment() const { return align_; }
+  void setAlignment(Align align);
+  bool wrap() const { return wrap_; }
+  void setWrap(bool wrap);
+  // Outline thickness in canvas units (0: none) and colour.
+  void setOutline(float size, Color color);
+  // Shadow offset in canvas units (x right, y up; [0, 0]: none) and colour.
+  void setShadow(Vec2 offset, Color color);
+
+  Vec2 drawSize() const override;
+  // The rendered text's size in canvas units at the present screen scale.
+  Vec2 textSize() const;
+  // How many times the text has been rendered into a texture.
+  int renderCount() const { return renderCount_; }
+  // The texture for the present screen scale, rendered first if anything changed.
+  const TextureRef& renderedTexture() const;
+
+  void draw(const UIDrawContext& context) override;
+
+  // Scene fields: those of UIWidget (width and height default to 0: size from the text),
+  // "text", "fontSize" (40 canvas units), "font" ("NanumGothic"), "alignment" ("left",
+  // "center", "right"; default "center"), "wrap" (false), "outline" (0), "outlineColor"
+  // (black), "shadow" ([0, 0]), "shadowColor" (black, half transparent).
+  void readFields(FieldReader& fields) override;
+
+  UILabel();
+
+ private:
+  void render(float scale) const;
+  float currentScale() const;
+
+  std::string text_;
+  float fontSize_ = 40.0F;
+  std::string font_ = "NanumGothic";
+  Align align_ = Align::Center;
+  bool wrap_ = false;
+  float outline_ = 0.0F;
+  Color outlineColor_ = Color::black();
+  Vec2 shadow_;
+  Color shadowColor_{0.0F, 0.0F, 0.0F, 0.5F};
+
+  // Render cache: what the texture was made from.
+  mutable FreshOnCopy<TextureRef> texture_;
+  mutable FreshOnCopy<bool> valid_;  // the texture matches the fields below and the text
+  mutable float renderedScale_ = 0.0F;
+  mutable Color renderedColor_;
+  mutable float renderedWidth_ = 0.0F;
+  mutable int renderCount_ = 0;
+};
+
+}  // namespace platform
