@@ -1,0 +1,71 @@
+// Teleport-in: the picture's pixels shown only on bright scrolling scanlines and twinkling sparkles
+// while `fade` is high, filling in to the solid picture as it falls; `alpha` fades the whole.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/effects/ParamRead.h"
+#include "platform/effects/PixelMath.h"
+#include "platform/effects/SpriteEffects.h"
+
+namespace platform {
+
+namespace {
+constexpr Color32 kBeamColor{110, 200, 255, 255};
+constexpr Color32 kWhite{255, 255, 255, 255};
+// Scanlines scroll upward by this many line periods per second; sparkles change this often.
+constexpr double kLinePeriodsPerSecond = 6.0;
+constexpr double kSparkleRate = 20.0;
+// Share of pixels (of 1000) that sparkle in a given sparkle frame.
+constexpr std::uint32_t kSparklesPerMille = 30;
+}  // namespace
+
+void TeleportInEffect::setFade(float fade) {
+  if (assignChanged(fade_, unitRange(fade))) changed();
+}
+
+void TeleportInEffect::setAlpha(float alpha) {
+  if (assignChanged(alpha_, unitRange(alpha))) changed();
+}
+
+void TeleportInEffect::readParams(FieldReader& fields) {
+  readUnit(fields, "fade", fade_);
+  readUnit(fields, "alpha", alpha_);
+}
+
+void TeleportInEffect::render(const EffectImage& image, std::vector<Color32>& canvas, double seconds) const {
+  if (alpha_ >= 1.0F && fade_ <= 0.0F) return;
+  if (alpha_ <= 0.0F) {
+    std::fill(canvas.begin(), canvas.end(), Color32{});
+    return;
+  }
+  const double t = std::max(0.0, seconds - onSince());
+  const int period = std::max(4, image.contentHeight() / 32);
+  const int thickness = std::max(2, period / 2);
+  const int scroll = static_cast<int>(std::fmod(t * kLinePeriodsPerSecond, 1.0) * static_cast<double>(period));
+  const int sparkleFrame = static_cast<int>(t * kSparkleRate);
+  const int block = image.blockSize();
+  const int fadeW = pixels::weight(fade_);
+  const int alphaW = pixels::weight(alpha_);
+  // How far the colours move toward the beam's light: most on the lines, some in between.
+  const int gapGlowW = (fadeW * 60) >> 8;
+  const int lineGlowW = fadeW;
+  for (int y = 0; y < image.height(); ++y) {
+    const bool line = ((y - scroll) % period + period) % period < thickness;
+    Color32* row = &canvas[image.index(0, y)];
+    for (int x = 0; x < image.width(); ++x) {
+      Color32 p = row[x];
+      if (p.a == 0) continue;
+      const bool spark = hashCell(x / block, y / block, static_cast<std::uint32_t>(sparkleFrame)) % 1000U <
+                         kSparklesPerMille;
+      Color32 c = pixels::mixColor(p, pixels::screen(p, kBeamColor), line ? lineGlowW : gapGlowW);
+      if (line) c = pixels::mixColor(c, kWhite, (fadeW * 80) >> 8);
+      if (spark) c = kWhite;
+      // Lit pixels stay; the rest show with 1 - fade.
+      const int cover = (line || spark) ? 256 : 256 - fadeW;
+      c.a = pixels::scale(pixels::scale(p.a, cover), alphaW);
+      row[x] = c;
+    }
+  }
+}
+
+}  // namespace platform
