@@ -1,0 +1,104 @@
+// Keeping the saved game safe: the record before the last one is kept alongside it, a damaged or
+// tampered record gives way to it (with a log line), and a damaged record never replaces it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "SaveTestSupport.h"
+#include "platform/prefs/SqlitePreferences.h"
+#include "support/TempDir.h"
+#include "util/VelText.h"
+
+using save_test::SaveFixture;
+
+namespace {
+
+class Generations : public SaveFixture {
+ protected:
+  static GameData& data() { return GameData::getInstance(); }
+  // Saves a record whose gold is `gold` and returns its text.
+  static std::string saveWithGold(const char* gold) {
+    data().setGold(gold);
+    EXPECT_TRUE(data().save());
+    return data().save_string();
+  }
+  static std::string decoded(const char* key) {
+    const auto value = platform::preferences().getString(key);
+    return value ? VelText::Base64Decode(*value).value_or("") : "";
+  }
+};
+
+TEST_F(Generations, EachSaveKeepsTheRecordItReplaces) {
+  const std::string first = saveWithGold("100");
+  EXPECT_FALSE(platform::preferences().hasKey(GameData::kPreviousDataKey));
+  const std::string second = saveWithGold("200");
+  EXPECT_EQ(decoded(GameData::kDataKey), second);
+  EXPECT_EQ(decoded(GameData::kPreviousDataKey), first);
+  saveWithGold("300");
+  EXPECT_EQ(decoded(GameData::kPreviousDataKey), second);
+}
+
+TEST_F(Generations, DamagedRecordLoadsThePreviousOne) {
+  const std::string record = saveWithGold("200");
+  const std::string cut = record.substr(0, record.size() / 2);
+  const struct {
+    const char* what;
+    std::string stored;
+    const char* logPart;
+  } cases[] = {
+      {"cut-short record", VelText::Base64Encode(cut), "not valid JSON"},
+      {"cut-short Base64", VelText::Base64Encode(record).substr(0, 41), "not valid Base64"},
+      {"empty value", "", "is empty"},
+      {"wrong value type", VelText::Base64Encode("{\"BGM\":true}"), "\"BGM\" is true"},
+  };
+  for (const auto& c : cases) {
+    platform::setPreferences(nullptr);
+    saveWithGold("100");
+    saveWithGold("200");
+    platform::preferences().setString(GameData::kDataKey, c.stored);
+    log_.clear();
+    data().setGold("5");
+    EXPECT_TRUE(data().load()) << c.what;
+    EXPECT_EQ(data().getGold().get(), "100") << c.what;
+    EXPECT_TRUE(logged(c.logPart)) << c.what;
+    EXPECT_TRUE(logged("loading the previous record")) << c.what;
+
+    // Saving after the fall-back keeps the good record as the previous one, not the damaged one.
+    saveWithGold("150");
+    EXPECT_NE(decoded(GameData::kPreviousDataKey).find("\"GOLD\":\"100\""), std::string::npos) << c.what;
+  }
+}
+
+TEST_F(Generations, BothGenerationsDamagedGivesFreshGameAndSaysSo) {
+  saveWithGold("100");
+  saveWithGold("200");
+  platform::preferences().setString(GameData::kDataKey, "###");
+  platform::preferences().setString(GameData::kPreviousDataKey, VelText::Base64Encode("{\"GOLD\":"));
+  EXPECT_FALSE(data().load());
+  EXPECT_EQ(data().save_string(), data().mstr_DefaultString);
+  EXPECT_TRUE(logged("no previous record is usable"));
+}
+
+TEST_F(Generations, TamperedRecordInTheStoreFileLoadsThePreviousOne) {
+  testing_support::TempDir folder("tintaro-save");
+  const std::string file = (folder.path() / "prefs.sqlite").string();
+  std::string error;
+  platform::setPreferences(platform::SqlitePreferences::open(file, "player-key", error));
+  ASSERT_TRUE(error.empty()) << error;
+  saveWithGold("100");
+  saveWithGold("200");
+  // Someone edits the record outside the game: written without the game's key material, its
+  // integrity tag no longer matches.
+  platform::setPreferences(platform::SqlitePreferences::open(file, "someone-else", error));
+  GameData::getInstance().setGold("999999");
+  ASSERT_TRUE(platform::preferences().setString(GameData::kDataKey, VelText::Base64Encode(data().save_string())));
+
+  platform::setPreferences(platform::SqlitePreferences::open(file, "player-key", error));
+  log_.clear();
+  EXPECT_TRUE(data().load());
+  EXPECT_EQ(data().getGold().get(), "100");
+  EXPECT_TRUE(logged("loading the previous record"));
+}
+
+}  // namespace
