@@ -155,9 +155,9 @@ void UISprite::draw(const UIDrawContext& context) {
     for (int col = 0; col < 3; ++col) {
       Rect part{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
       Rect uv{us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]};
-      if (part.width > 0.0F && part.height > 0.0F && uv.width > 0.0F && uv.height > 0.0F) {
-        context.device.drawTexture(texture, uv, part, tint);
-      }
+      // A middle with no texels of its own (borders covering the texture) still stretches the
+      // texel row or column where the borders meet.
+      if (part.width > 0.0F && part.height > 0.0F) context.device.drawTexture(texture, uv, part, tint);
     }
   }
 }
