@@ -85,6 +85,7 @@ class SaveFixture : public ::testing::Test {
 
   // Marks the first n stages completed (every stage is open: its pack is owned).
   static void completeStages(int n) {
+    ShopManager::getInstance();  // owning the pack opens its stages
     for (int i = 0; i < n; ++i) StageManager::getInstance().getStageItemByIndex(i)->setComplete();
   }
   bool logged(const std::string& part) const {
