@@ -5,7 +5,9 @@
 
 #include "UiFixture.h"
 #include "platform/engine/Commands.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Scroll.h"
 #include "util/VelUtility.h"
 
 namespace uitest {
@@ -201,6 +203,36 @@ TEST_F(ButtonTest, AddClickEventReplacesHandlersAndPassesItsArgument) {
     // Bound: the old handler is gone; refused: it stays.
     EXPECT_EQ(clicks_.size(), c.bound ? 0U : 1U) << c.method;
   }
+}
+
+
+TEST_F(UiTest, TemplateCopiesDriveTheirOwnParts) {
+  // A template whose button colours a child, whose bar fills a child and whose view scrolls a
+  // child: each copy must point at its own children, not at the template's.
+  UIRoot* root = makeRoot();
+  GameObject* original = GameObject::create("Template", &root->gameObject());
+  original->setActive(false);
+  UISprite* face = block("Face", original, {}, 100.0F, 100.0F, {0.4F, 0.4F, 0.4F, 1.0F});
+  UISprite* fill = block("Fill", original, {}, 300.0F, 20.0F, Color::white());
+  GameObject* content = GameObject::create("Content", original);
+  block("Body", content, {}, 100.0F, 100.0F, Color::white());
+  auto* button = original->addComponent<UIButton>();
+  button->setTweenTarget(&face->gameObject());
+  auto* bar = original->addComponent<UIProgressBar>();
+  bar->setForeground(&fill->gameObject());
+  auto* scroll = original->addComponent<UIScrollView>();
+  scroll->setContent(content);
+
+  GameObject* copy = GameObject::instantiate(*original, &root->gameObject());
+  copy->setActive(true);
+  EXPECT_EQ(&copy->getComponent<UIButton>()->target()->gameObject(), copy->findChild("Face"));
+  EXPECT_EQ(&copy->getComponent<UIProgressBar>()->foreground()->gameObject(), copy->findChild("Fill"));
+  EXPECT_EQ(copy->getComponent<UIScrollView>()->content(), copy->findChild("Content"));
+  copy->getComponent<UIProgressBar>()->setValue(0.5F);
+  EXPECT_FLOAT_EQ(copy->findChild("Fill")->getComponent<UISprite>()->width(), 150.0F);
+  EXPECT_FLOAT_EQ(fill->width(), 0.0F);  // the template's bar shows its own value, 0
+  copy->getComponent<UIButton>()->SetState(UIButtonState::Pressed, true);
+  EXPECT_EQ(face->color(), (Color{0.4F, 0.4F, 0.4F, 1.0F}));
 }
 
 }  // namespace

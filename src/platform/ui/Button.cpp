@@ -128,6 +128,11 @@ UIWidget* UIButton::target() const {
   return holder->getComponent<UIWidget>();
 }
 
+void UIButton::setTweenTarget(GameObject* object) {
+  tweenTarget_ = ObjectRef(object);
+  initColors();
+}
+
 void UIButton::initColors() {
   if (UIWidget* widget = target()) normal_ = widget->color();
   if (!hasHover_) hover_ = scaled(normal_, 1.1F);

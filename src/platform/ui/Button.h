@@ -67,6 +67,8 @@ class UIButton : public Component, public UIPointerHandler {
 
   // The widget whose colour shows the state (the own object's by default).
   UIWidget* target() const;
+  // Colours `object`'s widget instead (null: the own object's); its colour becomes the normal one.
+  void setTweenTarget(GameObject* object);
   Color stateColor(UIButtonState state) const;
   float duration() const { return duration_; }
 

@@ -203,7 +203,8 @@ void UILabel::render(float scale) const {
   TTF_Font* font = fontAt(font_, pixelSize);
   if (font == nullptr) return;
 
-  Uint32 wrapPixels = wrap_ ? static_cast<Uint32>(std::max(1L, std::lround(width() * scale))) : 0U;
+  // Wrapping needs a width; without one the text breaks only at "\n".
+  Uint32 wrapPixels = wrap_ && width() > 0.0F ? static_cast<Uint32>(std::max(1L, std::lround(width() * scale))) : 0U;
   switch (align_) {
     case Align::Left: TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_LEFT); break;
     case Align::Center: TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER); break;

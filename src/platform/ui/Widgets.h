@@ -32,8 +32,8 @@ struct UIDrawContext {
 };
 
 // A group of widgets: its alpha multiplies every widget below it, its depth orders its widgets
-// against other panels' (higher draws later, on top), and it may clip what lies below it to a
-// rectangle (scroll views).
+// against other panels' (higher draws later, on top; a panel inside another sorts by its own
+// depth), and it may clip what lies below it to a rectangle (scroll views; nested clips meet).
 class UIPanel : public Component {
  public:
   float alpha() const { return alpha_; }
