@@ -29,9 +29,10 @@ struct AudioState {
   std::vector<AudioClip*> clips;
 };
 
+// Never destroyed: sources and clips owned by other statics may still unregister during exit.
 AudioState& state() {
-  static AudioState instance;
-  return instance;
+  static auto* instance = new AudioState();
+  return *instance;
 }
 
 bool openDriver(const std::string& driver) {
