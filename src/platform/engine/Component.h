@@ -31,7 +31,8 @@ std::string_view commandArgKind(const CommandArg& arg);
 //
 // Lifecycle, per component (see Engine.h for the frame order):
 //   awake      once, when its object is first active in the hierarchy (or at once when added to an
-//              active object); runs for every component of an object before any of its onEnable
+//              active object); runs for every component of an object before any of its onEnable;
+//              once an awake deactivates or destroys its object, the later components wait
 //   onEnable   each time the component becomes active and enabled (after awake the first time)
 //   start      once, at the start of the first frame step after it was first enabled; a component
 //              enabled during a step's updates therefore starts, and first updates, in the next step
