@@ -14,6 +14,8 @@
 #include "platform/app/Backend.h"
 #include "platform/app/Demo.h"
 #include "platform/app/InputScript.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/base/Localization.h"
@@ -35,6 +37,7 @@ constexpr int kDefaultHeadlessFrames = 60;
 
 void registerComponents() {
   platform::registerRenderComponents();
+  platform::registerAudioComponents();
   platform::registerDemoComponents();
   platform::registerUiComponents();
   registerCameraHelpers();
@@ -114,6 +117,8 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<platform::Backend> backend = openBackend(settings);
   if (!backend) return 1;
+  // Headless runs play silently; a window opens the sound device (silent, with a warning, if none).
+  platform::openAudio(settings.headless ? "dummy" : "");
   std::string scene = settings.scene.empty() ? kFirstScene : settings.scene;
   if (!platform::SceneManager::loadScene(scene)) {
     platform::logError("cannot open the scene '", scene, "' (assets/Scenes/", scene, ".json)");
@@ -131,6 +136,7 @@ int main(int argc, char** argv) {
   int status = platform::App::run(*backend, run, hooks);
   // Objects (and the textures they own) go before the renderer they were drawn with.
   platform::Engine::reset();
+  platform::closeAudio();
   backend.reset();
   return status;
 }
