@@ -12,6 +12,7 @@
 #include "data/ClearBackgroundManager.h"
 #include "data/ShopManager.h"
 #include "data/StageManager.h"
+#include "platform/app/Application.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
@@ -89,11 +90,17 @@ GameData& GameData::getInstance() {
     StageManager::getInstance();
     ShopManager::getInstance();
     pInstance->make_Default();
+    platform::Application::setSuspendHook([] {
+      if (pInstance && pInstance->mbln_StoreRead) pInstance->save();
+    });
   }
   return *pInstance;
 }
 
-void GameData::resetForTests() { pInstance.reset(); }
+void GameData::resetForTests() {
+  pInstance.reset();
+  platform::Application::setSuspendHook(nullptr);
+}
 
 GameData::GameData() = default;
 
@@ -221,6 +228,7 @@ bool GameData::save() {
   }
   entries.emplace_back(kDataKey, encoded);
   mf_SaveTimer = kSaveInterval;
+  mbln_StoreRead = true;
   if (!platform::preferences().setStrings(entries)) {
     platform::logError("saved game: the preferences store refused the record; the last saved one stays");
     return false;
@@ -231,6 +239,7 @@ bool GameData::save() {
 bool GameData::load() {
   mn_LoginState = LOGINSTATE::NOCONNECT;
   load_string(mstr_DefaultString);
+  mbln_StoreRead = true;
   std::string why;
   std::optional<std::string> text = readStored(kDataKey, why);
   if (!text) {

@@ -106,6 +106,9 @@ class GameData {
   LOGINSTATE mn_LoginState = LOGINSTATE::NOCONNECT;
   float mf_SaveTimer = kSaveInterval;  // seconds
   bool mbln_isOnestoreBuild = false;
+  // The stored record has been read (or written) in this run; until then a save when the
+  // application goes to the background or quits would replace the player's progress with defaults.
+  bool mbln_StoreRead = false;
 
   // --- build settings -------------------------------------------------------------------------------
 

@@ -58,6 +58,7 @@ class Crash : public SaveFixture {
 TEST_F(Crash, KilledWhileSavingLeavesACompleteRecord) {
   openStore();
   GameData::getInstance().setGold("0");
+  GameData::getInstance().mf_StageScrollPosition = 0.0F;
   ASSERT_TRUE(GameData::getInstance().save());
   std::int64_t committed = 0;  // a record the store is known to hold
   int kills = 0;

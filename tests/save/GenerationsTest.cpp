@@ -6,6 +6,9 @@
 #include <string>
 
 #include "SaveTestSupport.h"
+#include "platform/app/App.h"
+#include "platform/app/Application.h"
+#include "platform/app/Backend.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "support/TempDir.h"
 #include "util/VelText.h"
@@ -99,6 +102,33 @@ TEST_F(Generations, TamperedRecordInTheStoreFileLoadsThePreviousOne) {
   EXPECT_TRUE(data().load());
   EXPECT_EQ(data().getGold().get(), "100");
   EXPECT_TRUE(logged("loading the previous record"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Generations, SavedWhenTheApplicationStopsButOnlyAfterLoading) {
+  saveWithGold("100");
+  GameData::resetForTests();
+  data().setGold("7");  // a fresh run that has not read the store yet
+  platform::Application::notifySuspend();
+  EXPECT_NE(decoded(GameData::kDataKey).find("\"GOLD\":\"100\""), std::string::npos);
+
+  ASSERT_TRUE(data().load());
+  data().setGold("250");
+  platform::Application::notifySuspend();  // going to the background
+  EXPECT_NE(decoded(GameData::kDataKey).find("\"GOLD\":\"250\""), std::string::npos);
+
+  // The frame loop's end (window closed or quit) saves too.
+  data().setGold("300");
+  auto backend = platform::HeadlessBackend::create(32, 32);
+  ASSERT_NE(backend, nullptr);
+  platform::RunOptions options;
+  options.frames = 2;
+  options.fixedStep = platform::Time::kFixedDeltaTime;
+  EXPECT_EQ(platform::App::run(*backend, options, {}), 0);
+  EXPECT_NE(decoded(GameData::kDataKey).find("\"GOLD\":\"300\""), std::string::npos);
 }
 
 }  // namespace

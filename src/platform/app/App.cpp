@@ -65,6 +65,7 @@ int run(Backend& backend, const RunOptions& options, const FrameHooks& hooks) {
     backend.present();
     if (Application::quitRequested()) break;
   }
+  Application::notifySuspend();
   return status;
 }
 

@@ -14,6 +14,7 @@ struct State {
   std::vector<std::string> urls;
   bool quit = false;
   bool developmentHost = false;
+  std::function<void()> suspendHook;
 };
 State& state() {
   static State s;
@@ -45,6 +46,11 @@ void clearOpenedUrls() { state().urls.clear(); }
 void quit() { state().quit = true; }
 bool quitRequested() { return state().quit; }
 void clearQuit() { state().quit = false; }
+
+void setSuspendHook(std::function<void()> hook) { state().suspendHook = std::move(hook); }
+void notifySuspend() {
+  if (state().suspendHook) state().suspendHook();
+}
 
 bool isDevelopmentHost() { return state().developmentHost; }
 void setDevelopmentHost(bool on) { state().developmentHost = on; }

@@ -1,6 +1,7 @@
 // What the game may ask of the application: platform name, version, opening a web page, quitting.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ void clearQuit();
 
 // True on a developer's machine run with debugging aids (the --debug setting): some camera
 // helpers take the mouse there the way a phone takes touches.
+// The last chance to keep state: `hook` runs when the system is about to send the application to
+// the background and when the frame loop ends (window closed, quit). One hook; a later call
+// replaces it, an empty one removes it.
+void setSuspendHook(std::function<void()> hook);
+// Runs the hook, if any (the window's event handling and the frame loop call this).
+void notifySuspend();
+
 bool isDevelopmentHost();
 void setDevelopmentHost(bool on);
 

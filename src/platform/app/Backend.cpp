@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/app/Application.h"
 #include "platform/base/Log.h"
 #include "platform/render/Png.h"
 #include "platform/render/Screen.h"
@@ -127,6 +128,8 @@ bool WindowBackend::pollEvents(int /*frame*/, InputState& input) {
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {
       case SDL_QUIT: open = false; break;
+      // A phone may stop the process once it is in the background without another word.
+      case SDL_APP_WILLENTERBACKGROUND: Application::notifySuspend(); break;
       case SDL_KEYDOWN: {
         SDL_Keycode key = e.key.keysym.sym;
         bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
