@@ -1,5 +1,5 @@
 // Real mixing through SDL's file-writing driver: an effect leaves samples in the file, and a
-// group held at -80 dB leaves none.
+// group held at -80 dB or a source at volume 0 leaves none.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -31,16 +31,18 @@ std::size_t loudSamples(const std::string& path) {
   return loud;
 }
 
-TEST_F(AudioTest, DiskDriverHearsEffectsUnlessTheirGroupIsMuted) {
+TEST_F(AudioTest, DiskDriverHearsEffectsUnlessMuted) {
   struct Case {
     const char* parameter;
     float decibels;
+    float volume;  // the source's own
     bool sound;
   };
   const Case cases[] = {
-      {"EFFECTVOLUME", 0.0F, true},
-      {"EFFECTVOLUME", -80.0F, false},
-      {"BGMVOLUME", -80.0F, true},  // muting music leaves effects alone
+      {"EFFECTVOLUME", 0.0F, 1.0F, true},
+      {"EFFECTVOLUME", -80.0F, 1.0F, false},
+      {"BGMVOLUME", -80.0F, 1.0F, true},  // muting music leaves effects alone
+      {"EFFECTVOLUME", 0.0F, 0.0F, false},
   };
   for (const Case& c : cases) {
     std::string path = ::testing::TempDir() + "tintaro-audio-" + std::to_string(getpid()) + ".raw";
@@ -52,6 +54,7 @@ TEST_F(AudioTest, DiskDriverHearsEffectsUnlessTheirGroupIsMuted) {
     platform::audioMixer().setFloat(c.parameter, c.decibels);
 
     platform::AudioSource* effect = source();
+    effect->setVolume(c.volume);
     effect->play();
     SDL_Delay(300);  // the driver's thread mixes and writes in real time
     platform::closeAudio();
@@ -61,9 +64,9 @@ TEST_F(AudioTest, DiskDriverHearsEffectsUnlessTheirGroupIsMuted) {
     std::size_t loud = loudSamples(path);
     std::remove(path.c_str());
     if (c.sound) {
-      EXPECT_GT(loud, 1000U) << c.parameter << " " << c.decibels;
+      EXPECT_GT(loud, 1000U) << c.parameter << " " << c.decibels << " volume " << c.volume;
     } else {
-      EXPECT_EQ(loud, 0U) << c.parameter << " " << c.decibels;
+      EXPECT_EQ(loud, 0U) << c.parameter << " " << c.decibels << " volume " << c.volume;
     }
   }
 }
