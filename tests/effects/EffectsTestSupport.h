@@ -65,10 +65,12 @@ struct Drawn {
   }
 };
 
+// The sample picture's size in the tests, pixels.
+constexpr int kW = 60;
+constexpr int kH = 50;
+
 class EffectsTest : public ::testing::Test {
  protected:
-  static constexpr int kW = 60;
-  static constexpr int kH = 50;
 
   void SetUp() override {
     platform::Engine::reset();

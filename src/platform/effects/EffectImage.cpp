@@ -175,22 +175,25 @@ void EffectImage::makeDistance() const {
   distance_.assign(count, 0.0F);
   if (count == 0) return;
   const int longest = std::max(width_, height_);
-  std::vector<double> grid(count);
-  for (std::size_t i = 0; i < count; ++i) grid[i] = pixels_[i].a != 0 ? 0.0 : kFar;
   std::vector<double> f(static_cast<std::size_t>(longest));
   std::vector<double> d(static_cast<std::size_t>(longest));
   std::vector<int> v(static_cast<std::size_t>(longest));
   std::vector<double> z(static_cast<std::size_t>(longest) + 1);
-  for (int x = 0; x < width_; ++x) {
-    for (int y = 0; y < height_; ++y) f[static_cast<std::size_t>(y)] = grid[index(x, y)];
-    distanceLine(f.data(), height_, d.data(), v.data(), z.data());
-    for (int y = 0; y < height_; ++y) grid[index(x, y)] = d[static_cast<std::size_t>(y)];
-  }
+  // Rows first, written column by column so the second pass reads memory in order too.
+  std::vector<double> across(count);
+  const auto h = static_cast<std::size_t>(height_);
   for (int y = 0; y < height_; ++y) {
-    const std::size_t row = index(0, y);
-    distanceLine(&grid[row], width_, d.data(), v.data(), z.data());
+    const Color32* row = &pixels_[index(0, y)];
+    for (int x = 0; x < width_; ++x) f[static_cast<std::size_t>(x)] = row[x].a != 0 ? 0.0 : kFar;
+    distanceLine(f.data(), width_, d.data(), v.data(), z.data());
     for (int x = 0; x < width_; ++x) {
-      distance_[row + static_cast<std::size_t>(x)] = static_cast<float>(std::sqrt(d[static_cast<std::size_t>(x)]));
+      across[static_cast<std::size_t>(x) * h + static_cast<std::size_t>(y)] = d[static_cast<std::size_t>(x)];
+    }
+  }
+  for (int x = 0; x < width_; ++x) {
+    distanceLine(&across[static_cast<std::size_t>(x) * h], height_, d.data(), v.data(), z.data());
+    for (int y = 0; y < height_; ++y) {
+      distance_[index(x, y)] = static_cast<float>(std::sqrt(d[static_cast<std::size_t>(y)]));
     }
   }
 }

@@ -1,5 +1,5 @@
 // Outline: every uncovered pixel within the band width of the picture's shape takes the outline
-// colour, with a one-pixel soft edge; the picture itself is left as it is.
+// colour, then a one-pixel soft edge; the picture itself is left as it is.
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +41,8 @@ void OutlineEffect::render(const EffectImage& image, std::vector<Color32>& canva
   if (band <= 0.0F || color_.a <= 0.0F) return;
   const std::vector<float>& distance = image.distance();
   const Color32 ink = Color32::from(color_);
-  const float reach = band + 0.5F;
+  // Pixels up to the band width are covered fully, the next one in part.
+  const float reach = band + 1.0F;
   for (std::size_t i = 0; i < canvas.size(); ++i) {
     const float d = distance[i];
     if (d <= 0.0F || d >= reach || canvas[i].a != 0) continue;

@@ -1,6 +1,7 @@
 // Pixel-die: each block starts to fall at its own noise threshold, dropping faster as it goes and
 // drifting a little sideways while it fades; at amount 1 every block has fallen away.
 #include <algorithm>
+#include <array>
 
 #include "platform/effects/ParamRead.h"
 #include "platform/effects/PixelMath.h"
@@ -27,27 +28,46 @@ void PixelDieEffect::readParams(FieldReader& fields) { readUnit(fields, "amount"
 void PixelDieEffect::render(const EffectImage& image, std::vector<Color32>& canvas, double /*seconds*/) const {
   if (amount_ <= 0.0F) return;
   const std::vector<std::uint8_t>& noise = image.noise();
+  // Everything about a block but its drift depends only on its noise level: one table a redraw.
+  struct Fall {
+    float progress;
+    int drop;     // pixels down
+    int opacity;  // weight 0..256
+  };
+  std::array<Fall, 256> falls{};
+  const float fallPixels = kFallHeights * static_cast<float>(image.contentHeight());
+  for (std::size_t level = 0; level < falls.size(); ++level) {
+    const float start = kStartSpan * static_cast<float>(level) / 256.0F;
+    const float progress = std::clamp((amount_ - start) / kFallSpan, 0.0F, 1.0F);
+    falls[level] = {progress, static_cast<int>(progress * progress * fallPixels), pixels::weight(1.0F - progress)};
+  }
   // Read from the picture as it came in; write the moved blocks onto a cleared canvas.
-  std::vector<Color32> before;
-  before.swap(canvas);
-  canvas.assign(before.size(), Color32{});
+  scratch_.assign(canvas.begin(), canvas.end());
+  std::fill(canvas.begin(), canvas.end(), Color32{});
   const int block = image.blockSize();
-  const float fall = kFallHeights * static_cast<float>(image.contentHeight());
+  const float driftPixels = kDriftBlocks * static_cast<float>(block);
+  // Each block's sideways drift at full progress, hashed once per row of blocks.
+  std::vector<float> drifts(static_cast<std::size_t>(image.width()));
+  int driftRow = -1;
   for (const PixelRun& run : image.runs()) {
+    if (run.y / block != driftRow) {
+      driftRow = run.y / block;
+      for (int x = 0; x < image.width(); ++x) {
+        drifts[static_cast<std::size_t>(x)] = (hashUnit(x / block, driftRow, 71U) - 0.5F) * driftPixels;
+      }
+    }
     for (int x = run.begin; x < run.end; ++x) {
       const std::size_t i = image.index(x, run.y);
-      Color32 c = before[i];
+      Color32 c = scratch_[i];
       if (c.a == 0) continue;
-      const float start = kStartSpan * static_cast<float>(noise[i]) / 256.0F;
-      const float progress = std::clamp((amount_ - start) / kFallSpan, 0.0F, 1.0F);
-      if (progress >= 1.0F) continue;
+      const Fall& fall = falls[noise[i]];
+      if (fall.progress >= 1.0F) continue;
       int tx = x;
       int ty = run.y;
-      if (progress > 0.0F) {
-        const float drift = (hashUnit(x / block, run.y / block, 71U) - 0.5F) * kDriftBlocks * static_cast<float>(block);
-        tx += static_cast<int>(drift * progress);
-        ty -= static_cast<int>(progress * progress * fall);
-        c.a = pixels::scale(c.a, pixels::weight(1.0F - progress));
+      if (fall.progress > 0.0F) {
+        tx += static_cast<int>(drifts[static_cast<std::size_t>(x)] * fall.progress);
+        ty -= fall.drop;
+        c.a = pixels::scale(c.a, fall.opacity);
       }
       if (tx < 0 || tx >= image.width() || ty < 0) continue;
       Color32& target = canvas[image.index(tx, ty)];

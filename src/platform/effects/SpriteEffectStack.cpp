@@ -15,7 +15,7 @@ namespace {
 
 // The border around the picture grows in steps of this many pixels, so a growing outline makes a
 // new texture only now and then.
-constexpr int kPadStep = 8;
+constexpr int kPadStep = 16;
 
 bool usable(const SpriteRef& sprite) {
   return sprite && sprite->texture && !sprite->texture->isDestroyed() && sprite->texture->width() > 0 &&

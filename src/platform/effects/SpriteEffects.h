@@ -103,6 +103,7 @@ class PixelDieEffect : public SpriteEffect {
 
  private:
   float amount_ = 0.0F;
+  mutable std::vector<Color32> scratch_;  // the picture before the fall, kept between redraws
 };
 
 // Registers the effects and the stack for scene files: "PixelDissolveEffect", "TeleportInEffect",

@@ -49,21 +49,36 @@ void TeleportInEffect::render(const EffectImage& image, std::vector<Color32>& ca
   // How far the colours move toward the beam's light: most on the lines, some in between.
   const int gapGlowW = (fadeW * 60) >> 8;
   const int lineGlowW = fadeW;
+  // Sparkles come per block: hashed once per row of blocks, kept per pixel column for its rows.
+  std::vector<std::uint8_t> sparkles(static_cast<std::size_t>(image.width()));
   for (int y = 0; y < image.height(); ++y) {
+    if (y % block == 0) {
+      for (int x = 0; x < image.width(); ++x) {
+        sparkles[static_cast<std::size_t>(x)] =
+            hashCell(x / block, y / block, static_cast<std::uint32_t>(sparkleFrame)) % 1000U < kSparklesPerMille ? 1 : 0;
+      }
+    }
     const bool line = ((y - scroll) % period + period) % period < thickness;
     Color32* row = &canvas[image.index(0, y)];
+    // Pictures are runs of flat colour: the last pixel's result is reused while the input repeats.
+    Color32 lastIn{};
+    Color32 lastOut{};
     for (int x = 0; x < image.width(); ++x) {
-      Color32 p = row[x];
+      const Color32 p = row[x];
       if (p.a == 0) continue;
-      const bool spark = hashCell(x / block, y / block, static_cast<std::uint32_t>(sparkleFrame)) % 1000U <
-                         kSparklesPerMille;
-      Color32 c = pixels::mixColor(p, pixels::screen(p, kBeamColor), line ? lineGlowW : gapGlowW);
-      if (line) c = pixels::mixColor(c, kWhite, (fadeW * 80) >> 8);
-      if (spark) c = kWhite;
-      // Lit pixels stay; the rest show with 1 - fade.
-      const int cover = (line || spark) ? 256 : 256 - fadeW;
-      c.a = pixels::scale(pixels::scale(p.a, cover), alphaW);
-      row[x] = c;
+      if (sparkles[static_cast<std::size_t>(x)] != 0) {
+        row[x] = Color32{255, 255, 255, pixels::scale(p.a, alphaW)};
+        continue;
+      }
+      if (p != lastIn) {
+        lastIn = p;
+        Color32 c = pixels::mixColor(p, pixels::screen(p, kBeamColor), line ? lineGlowW : gapGlowW);
+        if (line) c = pixels::mixColor(c, kWhite, (fadeW * 80) >> 8);
+        // Lit rows stay whole; the rest show with 1 - fade.
+        c.a = pixels::scale(pixels::scale(p.a, line ? 256 : 256 - fadeW), alphaW);
+        lastOut = c;
+      }
+      row[x] = lastOut;
     }
   }
 }
