@@ -29,6 +29,7 @@ const Option kOptions[] = {
     {"--server", "TINTARO_SERVER", "URL", "the game server's base URL (default: the local server)"},
     {"--prefs-key", "TINTARO_PREFS_KEY", "KEY", "key material of the preferences store's integrity tags (default: built in)"},
     {"--debug", "TINTARO_DEBUG", nullptr, "show debug-only objects and debug log lines"},
+    {"--ads", "TINTARO_ADS", "ready|none|LIST", "simulated adverts ready: all, none, or named (video1,video2,wall)"},
     {"--window", "TINTARO_WINDOW", "WxH", "window size in points (default: as last time, first 540x960)"},
     {"--fullscreen", "TINTARO_FULLSCREEN", nullptr, "start fullscreen (F11 or Alt+Enter toggles)"},
     {"--scene", nullptr, "NAME", "open the scene assets/Scenes/NAME.json first"},
@@ -97,6 +98,10 @@ std::string apply(Settings& s, const std::string& flag, const std::string& value
     s.prefsKey = value;
   } else if (flag == "--debug") {
     s.debug = value != "0" && value != "false";
+  } else if (flag == "--ads") {
+    // The names themselves are checked where the advert service is set up.
+    if (value.empty()) return "--ads takes ready, none or a comma list of network names";
+    s.ads = value;
   } else if (flag == "--window") {
     if (!parseSize(value, s.windowWidth, s.windowHeight)) return "--window takes WxH, for example 540x960, not '" + value + "'";
   } else if (flag == "--fullscreen") {

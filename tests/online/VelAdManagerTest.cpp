@@ -211,6 +211,17 @@ TEST(AdReadinessTest, SettingNamesTheReadyNetworks) {
   }
 }
 
+TEST(AdReadinessTest, InstallReplacesTheProviderOnlyForAValidSetting) {
+  std::string error;
+  ASSERT_TRUE(SimulatedAdProvider::install("video2", error));
+  EXPECT_FALSE(platform::Ads::provider().isRewardedReady("video1"));
+  EXPECT_TRUE(platform::Ads::provider().isRewardedReady("video2"));
+  EXPECT_FALSE(SimulatedAdProvider::install("video 1", error));
+  EXPECT_TRUE(platform::Ads::provider().isRewardedReady("video2"));  // unchanged
+  platform::Ads::setProvider(nullptr);
+  EXPECT_TRUE(platform::Ads::provider().isRewardedReady("video1"));  // the default: all ready
+}
+
 TEST_F(AdTest, AdvertIsDrawnOverEverythingWithItsCountdown) {
   UIManager::getInstance()->showUI("UI_SAMPLE");
   ads_->Show_Rewarded(receiver_, "cmd_Success", "cmd_Fail");

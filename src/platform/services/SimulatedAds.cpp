@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "platform/base/Localization.h"
@@ -124,6 +125,13 @@ bool AdReadiness::parse(const std::string& text, AdReadiness& out, std::string& 
 // --- provider -----------------------------------------------------------------------------------
 
 SimulatedAdProvider::SimulatedAdProvider(AdReadiness readiness) : readiness_(std::move(readiness)) {}
+
+bool SimulatedAdProvider::install(const std::string& readinessSetting, std::string& error) {
+  AdReadiness readiness;
+  if (!AdReadiness::parse(readinessSetting, readiness, error)) return false;
+  Ads::setProvider(std::make_unique<SimulatedAdProvider>(std::move(readiness)));
+  return true;
+}
 
 bool SimulatedAdProvider::isInterstitialReady() const { return readiness_.interstitialReady(); }
 

@@ -36,6 +36,9 @@ class SimulatedAdProvider : public AdProvider {
   static constexpr float kCountdownSeconds = 3.0F;
 
   explicit SimulatedAdProvider(AdReadiness readiness = {});
+  // Makes the run's advert provider a simulated one with the readiness of the "--ads" setting;
+  // false (and `error` set, nothing changed) for a setting that does not parse.
+  static bool install(const std::string& readinessSetting, std::string& error);
 
   bool isInitialized() const override { return initialized_; }
   void initialize() override { initialized_ = true; }
