@@ -25,7 +25,10 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/render/DrawPass.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/services/SimulatedAds.h"
 #include "platform/ui/UiComponents.h"
+#include "online/VelAdManager.h"
+#include "screens/ScreenComponents.h"
 #include "util/VelCamera.h"
 
 namespace {
@@ -41,6 +44,8 @@ void registerComponents() {
   platform::registerDemoComponents();
   platform::registerUiComponents();
   registerCameraHelpers();
+  registerScreenComponents();
+  registerAdComponents();
 }
 
 // Reads the scripted input file; false (and a message) when it is missing or malformed.
@@ -113,6 +118,11 @@ int main(int argc, char** argv) {
   platform::Application::setVersion(versionString());
   platform::Application::setDevelopmentHost(settings.debug);
   platform::Application::setRecordUrls(settings.headless);
+  std::string adsError;
+  if (!platform::SimulatedAdProvider::install(settings.ads, adsError)) {
+    std::fprintf(stderr, "tintaro: --ads: %s\n", adsError.c_str());
+    return 2;
+  }
   registerComponents();
 
   std::unique_ptr<platform::Backend> backend = openBackend(settings);

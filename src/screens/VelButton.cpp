@@ -2,6 +2,7 @@
 #include "screens/VelButton.h"
 
 #include "data/GameData.h"
+#include "platform/app/Application.h"
 #include "platform/engine/Commands.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Widgets.h"
@@ -48,7 +49,7 @@ void VelButton2::cmd_CommonButtonClick() {
   platform::deliverQuiet(platform::GameObject::find("Main Camera"), gameObject().name());
 }
 
-bool VelDebugObject::debugOn() { return GameData::mbln_Debug; }
+bool VelDebugObject::debugOn() { return GameData::mbln_Debug || platform::Application::isDevelopmentHost(); }
 
 void VelDebugObject::awake() {
   if (!debugOn()) gameObject().setActive(false);

@@ -5,7 +5,7 @@
 
 class VelDebugObject : public platform::Component {
  public:
-  // The debug switch (GameData.mbln_Debug, set from the --debug setting).
+  // The debug switch: GameData.mbln_Debug, or a run with the --debug setting.
   static bool debugOn();
 
  protected:

@@ -175,6 +175,7 @@ TEST_F(UIManagerTest, PressedButtonSwellsAndSettlesBack) {
 
 struct DebugCase {
   bool debug;
+  bool developmentHost;
   bool shown;
 };
 
@@ -182,11 +183,13 @@ class DebugObjectTest : public ScreensTest, public ::testing::WithParamInterface
 
 TEST_P(DebugObjectTest, DebugOnlyObjectsFollowTheDebugSwitch) {
   GameData::mbln_Debug = GetParam().debug;
+  platform::Application::setDevelopmentHost(GetParam().developmentHost);
   loadGallery();
   EXPECT_EQ(find("UI Root/DebugInfo")->activeSelf(), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Switch, DebugObjectTest, ::testing::Values(DebugCase{false, false}, DebugCase{true, true}));
+INSTANTIATE_TEST_SUITE_P(Switch, DebugObjectTest, ::testing::Values(DebugCase{false, false, false}, DebugCase{true, false, true},
+                                                                     DebugCase{false, true, true}));
 
 TEST_F(ScreensTest, SceneCaptionsFollowTheLanguage) {
   ASSERT_TRUE(platform::localization().setLanguage("English"));
