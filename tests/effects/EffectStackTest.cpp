@@ -134,6 +134,20 @@ TEST_F(EffectsTest, ANewPictureFromTheGameIsTakenUp) {
   steps(1);
   EXPECT_EQ(stack.rebuildCount(), rebuilds + 1);
   EXPECT_EQ(drawn(*renderer, 20, 10).at(10, 5), kEye);
+
+  // A picture the game destroyed is not kept alive by the effects' copy of it.
+  fresh->texture->destroy();
+  steps(1);
+  EXPECT_EQ(renderer->sprite(), fresh);
+}
+
+TEST_F(EffectsTest, EffectsWithoutARendererSayWhatIsMissing) {
+  GameObject* object = GameObject::create("Logo");
+  object->addComponent<PixelDieEffect>()->setEnable(true);
+  steps(2);
+  ASSERT_EQ(errors_.size(), 1U);
+  EXPECT_NE(errors_[0].find("\"Logo\""), std::string::npos);
+  EXPECT_NE(errors_[0].find("SpriteRenderer"), std::string::npos);
 }
 
 TEST_F(EffectsTest, TheOutlineBorderKeepsThePictureInPlace) {

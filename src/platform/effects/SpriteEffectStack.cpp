@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Log.h"
 #include "platform/effects/SpriteEffect.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -33,6 +34,13 @@ SpriteEffectStack::SpriteEffectStack(const SpriteEffectStack& other)
 SpriteEffectStack& SpriteEffectStack::on(GameObject& object) {
   if (auto* stack = object.getComponent<SpriteEffectStack>()) return *stack;
   return *object.addComponent<SpriteEffectStack>();
+}
+
+void SpriteEffectStack::start() {
+  if (gameObject().getComponent<SpriteRenderer>() == nullptr) {
+    logError("sprite effects on \"", gameObject().path(),
+             "\" have no SpriteRenderer to draw on; add one to the object (effects draw nothing without it)");
+  }
 }
 
 void SpriteEffectStack::onDestroy() {
@@ -69,6 +77,8 @@ bool SpriteEffectStack::takePlainSprite(SpriteRenderer& renderer) {
     changed = true;
   } else if (!ours && outputShown_) {
     changed = true;  // the same plain sprite was given again over ours
+  } else if (outputShown_ && plain_ && plain_->texture && plain_->texture->isDestroyed()) {
+    changed = true;  // the game destroyed its picture: show that, not our copy of it
   }
   if (plain_ && plain_->texture) {
     std::uint64_t revision = plain_->texture->revision();

@@ -45,6 +45,8 @@ class SpriteEffectStack : public Component {
 
  protected:
   void awake() override { dirty_ = true; }
+  // Reports an object that has effects but nothing to draw them on.
+  void start() override;
   void lateUpdate() override { refresh(); }
   void onDestroy() override;
 
