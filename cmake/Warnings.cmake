@@ -42,3 +42,15 @@ function(tintaro_folder_tests name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${name}")
 endfunction()
+
+# Adds every sub-folder of the calling folder that has a CMakeLists.txt, in name order: kits,
+# tests, benchmarks, tools and content kinds each live in a folder of their own.
+function(tintaro_add_subfolders)
+  file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT dirs)
+  foreach(dir ${dirs})
+    if(IS_DIRECTORY "${dir}" AND EXISTS "${dir}/CMakeLists.txt")
+      add_subdirectory("${dir}")
+    endif()
+  endforeach()
+endfunction()
