@@ -1,12 +1,13 @@
 // The work the effects do and when: nothing in a still frame, one redraw per change, at most 30
 // redraws a second while animated, the plain sprite handed back when every effect is off, a new
 // picture taken up, template copies drawing on their own, and the outline's border keeping the
-// picture in place.
+// picture in place, and the appear tween driving a dissolve.
 #include <memory>
 
 #include "EffectsTestSupport.h"
 #include "platform/app/Backend.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Tween.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawPass.h"
 #include "platform/render/Screen.h"
@@ -195,6 +196,43 @@ TEST_F(EffectsTest, ATemplateCopyDrawsIntoItsOwnTexture) {
   EXPECT_EQ(drawn(*renderer).at(edge - 1, row), (Color32{0, 255, 0, 255}));
   EXPECT_EQ(drawn(*copiedRenderer).at(edge - 1, row), (Color32{255, 0, 255, 255}));
   EXPECT_EQ(drawn(*copiedRenderer).at(edge, row), plain()[static_cast<std::size_t>(row * kW + edge)]);
+}
+
+}  // namespace
+}  // namespace effectstest
+
+namespace effectstest {
+namespace {
+
+// The picture's appear effect as the play scene runs it: the dissolve enabled at 1, tweened to 0
+// over 2 s and switched off when the tween ends.
+TEST_F(EffectsTest, TheAppearTweenBringsThePictureInOverTwoSeconds) {
+  SpriteRenderer* renderer = picture();
+  const SpriteRef plainSprite = renderer->sprite();
+  auto* dissolve = renderer->gameObject().addComponent<PixelDissolveEffect>();
+  dissolve->setEnable(true);
+  dissolve->setAmount(1.0F);
+  bool done = false;
+  Tweens::to(&renderer->gameObject(), [dissolve] { return dissolve->amount(); },
+             [dissolve](float amount) { dissolve->setAmount(amount); }, 0.0F, 2.0F)
+      .onComplete([&] {
+        dissolve->setEnable(false);
+        done = true;
+      });
+  std::size_t last = 0;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    steps(quarter == 0 ? 1 : 30);
+    const std::size_t shown = drawn(*renderer).coveredCount();
+    if (quarter == 0) {
+      EXPECT_EQ(shown, 0U);
+    } else {
+      EXPECT_GT(shown, last);
+    }
+    last = shown;
+  }
+  steps(95);  // past the 2 s, and one more frame for the switch-off to show
+  EXPECT_TRUE(done);
+  EXPECT_EQ(renderer->sprite(), plainSprite);
 }
 
 }  // namespace

@@ -47,13 +47,13 @@ void PixelDieEffect::render(const EffectImage& image, std::vector<Color32>& canv
   const int block = image.blockSize();
   const float driftPixels = kDriftBlocks * static_cast<float>(block);
   // Each block's sideways drift at full progress, hashed once per row of blocks.
-  std::vector<float> drifts(static_cast<std::size_t>(image.width()));
+  drifts_.resize(static_cast<std::size_t>(image.width()));
   int driftRow = -1;
   for (const PixelRun& run : image.runs()) {
     if (run.y / block != driftRow) {
       driftRow = run.y / block;
       for (int x = 0; x < image.width(); ++x) {
-        drifts[static_cast<std::size_t>(x)] = (hashUnit(x / block, driftRow, 71U) - 0.5F) * driftPixels;
+        drifts_[static_cast<std::size_t>(x)] = (hashUnit(x / block, driftRow, 71U) - 0.5F) * driftPixels;
       }
     }
     for (int x = run.begin; x < run.end; ++x) {
@@ -65,7 +65,7 @@ void PixelDieEffect::render(const EffectImage& image, std::vector<Color32>& canv
       int tx = x;
       int ty = run.y;
       if (fall.progress > 0.0F) {
-        tx += static_cast<int>(drifts[static_cast<std::size_t>(x)] * fall.progress);
+        tx += static_cast<int>(drifts_[static_cast<std::size_t>(x)] * fall.progress);
         ty -= fall.drop;
         c.a = pixels::scale(c.a, fall.opacity);
       }

@@ -50,22 +50,19 @@ void PlasmaRainbowEffect::render(const EffectImage& image, std::vector<Color32>&
   const double w = std::max(1, image.contentWidth());
   const double h = std::max(1, image.contentHeight());
   // Wave tables: the per-pixel work is three look-ups and one palette read.
-  std::vector<float> across;
-  std::vector<float> up;
-  std::vector<float> diagonal;
-  wave(across, image.width(), kTurn * 1.3 / w, seconds * 1.7);
-  wave(up, image.height(), kTurn * 1.1 / h, -seconds * 1.3);
-  wave(diagonal, image.width() + image.height(), kTurn * 0.9 / (w + h), seconds * 0.9);
+  wave(across_, image.width(), kTurn * 1.3 / w, seconds * 1.7);
+  wave(up_, image.height(), kTurn * 1.1 / h, -seconds * 1.3);
+  wave(diagonal_, image.width() + image.height(), kTurn * 0.9 / (w + h), seconds * 0.9);
   const double drift = seconds * kHueDrift;
   const auto shift = static_cast<float>(drift - std::floor(drift)) + 8.0F;  // keeps the index positive
   const int mixW = pixels::weight(alpha_ * kRainbowShare);
   const std::array<Color32, 256>& hues = palette();
   for (const PixelRun& run : image.runs()) {
-    const float rowWave = up[static_cast<std::size_t>(run.y)];
+    const float rowWave = up_[static_cast<std::size_t>(run.y)];
     for (int x = run.begin; x < run.end; ++x) {
       Color32& p = canvas[image.index(x, run.y)];
       if (p.a == 0) continue;
-      float sum = across[static_cast<std::size_t>(x)] + rowWave + diagonal[static_cast<std::size_t>(x + run.y)];
+      float sum = across_[static_cast<std::size_t>(x)] + rowWave + diagonal_[static_cast<std::size_t>(x + run.y)];
       auto slot = static_cast<unsigned>((sum * kHueSpread + shift) * 256.0F) & 255U;
       p = pixels::mixColor(p, hues[slot], mixW);
     }

@@ -2,6 +2,9 @@
 // its parameters are clamped to their ranges and take effect at the end of the frame's updates.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/effects/SpriteEffect.h"
 #include "platform/engine/Math.h"
 
@@ -39,6 +42,7 @@ class TeleportInEffect : public SpriteEffect {
  private:
   float fade_ = 1.0F;
   float alpha_ = 1.0F;
+  mutable std::vector<std::uint8_t> sparkles_;  // per pixel column, kept between redraws
 };
 
 // A flowing rainbow over the picture's covered pixels, mixed in by alpha (0: unchanged).
@@ -54,6 +58,7 @@ class PlasmaRainbowEffect : public SpriteEffect {
 
  private:
   float alpha_ = 1.0F;
+  mutable std::vector<float> across_, up_, diagonal_;  // wave tables, kept between redraws
 };
 
 // A bright diagonal band sweeping across the covered pixels, from the moment it is switched on.
@@ -103,7 +108,9 @@ class PixelDieEffect : public SpriteEffect {
 
  private:
   float amount_ = 0.0F;
-  mutable std::vector<Color32> scratch_;  // the picture before the fall, kept between redraws
+  // The picture before the fall and each column's drift, kept between redraws.
+  mutable std::vector<Color32> scratch_;
+  mutable std::vector<float> drifts_;
 };
 
 // Registers the effects and the stack for scene files: "PixelDissolveEffect", "TeleportInEffect",

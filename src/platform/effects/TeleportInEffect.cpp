@@ -50,11 +50,11 @@ void TeleportInEffect::render(const EffectImage& image, std::vector<Color32>& ca
   const int gapGlowW = (fadeW * 60) >> 8;
   const int lineGlowW = fadeW;
   // Sparkles come per block: hashed once per row of blocks, kept per pixel column for its rows.
-  std::vector<std::uint8_t> sparkles(static_cast<std::size_t>(image.width()));
+  sparkles_.resize(static_cast<std::size_t>(image.width()));
   for (int y = 0; y < image.height(); ++y) {
     if (y % block == 0) {
       for (int x = 0; x < image.width(); ++x) {
-        sparkles[static_cast<std::size_t>(x)] =
+        sparkles_[static_cast<std::size_t>(x)] =
             hashCell(x / block, y / block, static_cast<std::uint32_t>(sparkleFrame)) % 1000U < kSparklesPerMille ? 1 : 0;
       }
     }
@@ -66,7 +66,7 @@ void TeleportInEffect::render(const EffectImage& image, std::vector<Color32>& ca
     for (int x = 0; x < image.width(); ++x) {
       const Color32 p = row[x];
       if (p.a == 0) continue;
-      if (sparkles[static_cast<std::size_t>(x)] != 0) {
+      if (sparkles_[static_cast<std::size_t>(x)] != 0) {
         row[x] = Color32{255, 255, 255, pixels::scale(p.a, alphaW)};
         continue;
       }
