@@ -151,7 +151,7 @@ TEST_F(ScreensTest, LoadingPanelIsDrawnOverTheScreen) {
   UIManager::getInstance()->activeUI("UI_LOADING");
   steps(1);
   draw("loading");
-  EXPECT_GT(pixel({0.0F, -70.0F}).g, 235);  // the card
+  EXPECT_GT(pixel({-200.0F, -60.0F}).g, 235);  // the card
   EXPECT_LT(pixel({-500.0F, -900.0F}).r, 200);
 }
 
