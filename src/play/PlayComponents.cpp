@@ -1,0 +1,19 @@
+// The play scene's component types by name.
+#include "play/PlayComponents.h"
+
+#include "picture/SpriteMaker.h"
+#include "picture/SpriteOnlyOneColor.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "play/ClearBackground.h"
+#include "play/ImageHint.h"
+#include "play/SceneGame.h"
+#include "play/UI_GameClear.h"
+
+void registerPlayComponents() {
+  platform::ComponentRegistry::add<SceneGame>("SceneGame");
+  platform::ComponentRegistry::add<ImageHint>("ImageHint");
+  platform::ComponentRegistry::add<ClearBackground>("ClearBackground");
+  platform::ComponentRegistry::add<UI_GameClear>("UI_GameClear");
+  platform::ComponentRegistry::add<SpriteMaker>("SpriteMaker");
+  platform::ComponentRegistry::add<SpriteOnlyOneColor>("SpriteOnlyOneColor");
+}

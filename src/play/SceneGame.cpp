@@ -1,0 +1,665 @@
+// The play scene's controller: stage start, the state machine from the first piece to the clear
+// panel, progress, drag and fit, the hint chain, the settings and clear panels and debug aids.
+#include "play/SceneGame.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "data/DataLoader.h"
+#include "data/GameData.h"
+#include "data/StageItem.h"
+#include "online/VelAdManager.h"
+#include "picture/SpriteMaker.h"
+#include "picture/SpriteOnlyOneColor.h"
+#include "platform/app/Application.h"
+#include "platform/app/Input.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/base/Resources.h"
+#include "platform/effects/SpriteEffects.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Widgets.h"
+#include "screens/PopupManager.h"
+#include "screens/UIManager.h"
+#include "screens/UI_Tutorial.h"
+#include "sound/SoundManager.h"
+#include "util/VelLocal.h"
+#include "util/VelUtility.h"
+#if __has_include("screens/SceneStage.h")
+#include "screens/SceneStage.h"
+#define TINTARO_HAS_SCENE_STAGE 1
+#endif
+
+using platform::GameObject;
+using platform::Vec3;
+
+SceneGame* SceneGame::pInstance = nullptr;
+
+namespace {
+
+constexpr const char* kTutorialHeader = "튜토리얼";
+constexpr const char* kHintHeader = "힌트";
+constexpr const char* kStageSceneName = "SceneStage";
+constexpr const char* kTutorialPicture = "tutorialstage";
+
+UIManager* ui() { return UIManager::getInstance(); }
+
+void popup(POPUPTYPE type, const char* header, const char* content, GameObject* receiver, const std::string& yes) {
+  PopupManager* popups = PopupManager::getInstance();
+  if (popups == nullptr) {
+    platform::logError("SceneGame: no PopupManager in the scene for the popup \"", content, "\"");
+    return;
+  }
+  popups->show(type, VelLocal::get(header), VelLocal::get(content), receiver, yes, "");
+}
+
+}  // namespace
+
+SceneGame::SceneGame() {
+  answer("cmd_InEffectComplete", &SceneGame::cmd_InEffectComplete);
+  answer("cmd_Complete_Effect_Next", &SceneGame::cmd_Complete_Effect_Next);
+  answer("BTN_INGAME_Hint", &SceneGame::BTN_INGAME_Hint);
+  answer("BTN_INGAME_Hint_Do", &SceneGame::BTN_INGAME_Hint_Do);
+  answer("BTN_INGAME_Hint_Show", &SceneGame::BTN_INGAME_Hint_Show);
+  answer("BTN_INGAME_Hint_Show_Do", &SceneGame::BTN_INGAME_Hint_Show_Do);
+  answer("BTN_INGAME_Hint_Fail", &SceneGame::BTN_INGAME_Hint_Fail);
+  answer("BTN_INGAME_Setting", &SceneGame::BTN_INGAME_Setting);
+  answer("BTN_SETTING_Music", &SceneGame::BTN_SETTING_Music);
+  answer("BTN_SETTING_Sound", &SceneGame::BTN_SETTING_Sound);
+  answer("BTN_SETTING_Close", &SceneGame::BTN_SETTING_Close);
+  answer("BTN_SETTING_Restart", &SceneGame::BTN_SETTING_Restart);
+  answer("BTN_SETTING_Restart_Complete", &SceneGame::BTN_SETTING_Restart_Complete);
+  answer("BTN_SETTING_Exit", &SceneGame::BTN_SETTING_Exit);
+  answer("BTN_SETTING_Exit_Complete", &SceneGame::BTN_SETTING_Exit_Complete);
+  answer("BTN_GAMECLEAR_Exit", &SceneGame::BTN_GAMECLEAR_Exit);
+  answer("cmd_BadStage_Exit", &SceneGame::cmd_BadStage_Exit);
+  answer("BTN_INGAME_DEBUG_Clear", &SceneGame::BTN_INGAME_DEBUG_Clear);
+  answer("BTN_INGAME_DEBUG_Pass", &SceneGame::BTN_INGAME_DEBUG_Pass);
+  answer("BTN_INGAME_DEBUG_Prev", &SceneGame::BTN_INGAME_DEBUG_Prev);
+  answer("BTN_INGAME_DEBUG_Pass_Old", &SceneGame::BTN_INGAME_DEBUG_Pass_Old);
+}
+
+void SceneGame::readFields(platform::FieldReader& fields) {
+  fields.readRef("mp_SpriteMaker", mp_SpriteMaker);
+  fields.readRef("mp_SpriteMakerFore", mp_SpriteMakerFore);
+  fields.readRef("mp_SpriteMakerHint", mp_SpriteMakerHint);
+  fields.readRef("mp_SpriteMaker_InEffect", mp_SpriteMaker_InEffect);
+  fields.readRef("mp_ClearBackground", mp_ClearBackground);
+  fields.readRef("mp_lblCompletePercent", mp_lblCompletePercent);
+  fields.readRef("mp_StageSlider", mp_StageSlider);
+  fields.readRef("mp_TweenForeSlider", mp_TweenForeSlider);
+}
+
+void SceneGame::onCloned(const platform::CloneMap& map) {
+  map.remap(mp_SpriteMaker);
+  map.remap(mp_SpriteMakerFore);
+  map.remap(mp_SpriteMakerHint);
+  map.remap(mp_SpriteMaker_InEffect);
+  map.remap(mp_ClearBackground);
+  map.remap(mp_lblCompletePercent);
+  map.remap(mp_StageSlider);
+  map.remap(mp_TweenForeSlider);
+}
+
+// --- lifecycle -------------------------------------------------------------------------------------
+
+void SceneGame::awake() {
+  pInstance = this;
+  mlst_StageColors.clear();
+  if (GameObject* clear = mp_ClearBackground.get()) clear->setActive(false);
+  mbln_TouchState = false;
+  msv_StageCurrent.set(0);
+  msv_StageMax.set(0);
+  if (GameObject* camera = gameObject().findChild("Game Camera")) {
+    mp_MainCamera = camera->getComponentRef<platform::Camera>();
+  }
+  if (GameObject* camera = GameObject::find("UI Root/Camera")) {
+    mp_UICamera = camera->getComponentRef<platform::Camera>();
+  }
+}
+
+void SceneGame::start() {
+  // The scene's UIManager awakes after this object (it sits under "UI Root"), so the panels are
+  // set up here, before the first frame, together with the stage.
+  if (UIManager* manager = ui()) {
+    manager->DeactiveUIAll();
+    manager->activeUI("UI_INGAME");
+  }
+  Ready();
+}
+
+void SceneGame::update() {
+  // The window may be resized at any time; keep the picture framed for the present screen.
+  if (platform::screenWidth() != framedWidth_ || platform::screenHeight() != framedHeight_) framePicture();
+  Update_Touch();
+}
+
+void SceneGame::onDestroy() {
+  if (pInstance == this) pInstance = nullptr;
+}
+
+GameObject* SceneGame::piece() const {
+  SpriteOnlyOneColor* fore = mp_SpriteMakerFore.get();
+  return fore != nullptr ? &fore->gameObject() : GameObject::find("ImageFore");
+}
+
+GameObject* SceneGame::hint() const {
+  SpriteOnlyOneColor* shown = mp_SpriteMakerHint.get();
+  return shown != nullptr ? &shown->gameObject() : nullptr;
+}
+
+void SceneGame::playEffect(const char* name, float delay) const {
+  if (SoundManager* sound = SoundManager::getInstance()) sound->PlayEffect(name, delay);
+}
+
+// --- stage start -------------------------------------------------------------------------------------
+
+std::string SceneGame::stageName() const {
+  GameData& data = GameData::getInstance();
+  if (data.mbln_Tutorial) return data.mstr_TutorialStage;
+  return data.mp_WorkStage != nullptr ? data.mp_WorkStage->mstr_DataName : std::string();
+}
+
+float SceneGame::frameSize(float width, float height, float sw, float sh) {
+  const float a = height / width;
+  const float b = (sh - kBarPixels) / sw;
+  const float c = a > b ? height / b : width;
+  return c * sh / sw * 0.5F;
+}
+
+void SceneGame::framePicture() {
+  framedWidth_ = platform::screenWidth();
+  framedHeight_ = platform::screenHeight();
+  SpriteMaker* picture = mp_SpriteMaker.get();
+  platform::Camera* camera = mp_MainCamera.get();
+  if (picture == nullptr || camera == nullptr || picture->getWidth() <= 0 || picture->getHeight() <= 0) return;
+  camera->setOrthographicSize(frameSize(static_cast<float>(picture->getWidth()), static_cast<float>(picture->getHeight()),
+                                        static_cast<float>(framedWidth_), static_cast<float>(framedHeight_)));
+}
+
+void SceneGame::Ready() {
+  if (UIManager* manager = ui()) manager->activeUI("UI_INGAME");
+  mbln_Pause = false;
+  if (platform::UILabel* label = mp_lblCompletePercent.get()) label->setText("0%");
+  if (platform::UIProgressBar* bar = mp_StageSlider.get()) bar->setValue(0.0F);
+  msv_StageCurrent.set(0);
+  if (platform::PixelDissolveEffect* appear = mp_SpriteMaker_InEffect.get()) {
+    appear->setEnable(true);
+    appear->setAmount(1.0F);
+  }
+
+  SpriteMaker* picture = mp_SpriteMaker.get();
+  SpriteOnlyOneColor* hintPiece = mp_SpriteMakerHint.get();
+  if (picture == nullptr || hintPiece == nullptr || mp_SpriteMakerFore.get() == nullptr) {
+    platform::logError("SceneGame on '", gameObject().path(), "': the scene lacks the picture, the piece or the hint");
+    return;
+  }
+  const std::string name = stageName();
+  picture->setBackgroundColor(kUncoloured);
+  picture->LoadImage(name);
+  framePicture();
+
+  hintPiece->LoadImage(name);
+  hintPiece->setOnlyColor(msv_StageCurrent.get());
+  hintPiece->refresh();
+  hintPiece->gameObject().setActive(false);
+  if (GameObject* fore = piece()) fore->setActive(false);
+
+  msv_StageMax.set(picture->getStageCount());
+  mlst_StageColors.clear();
+  for (std::int32_t n = 0; n < msv_StageMax.get(); ++n) mlst_StageColors.push_back(picture->getStageColor(n));
+  picture->refresh();
+  cmd_RefreshProgress();
+  if (GameObject* clear = mp_ClearBackground.get()) clear->setActive(false);
+  setState(GAMESTATE::WAIT);
+
+  if (msv_StageMax.get() <= 0) {
+    // No piece can be offered: tell the player and leave instead of waiting for ever.
+    platform::logError("SceneGame: the stage picture \"Data/Image/", name,
+                       "\" is missing or has no playable colour; leaving the stage");
+    if (platform::PixelDissolveEffect* appear = mp_SpriteMaker_InEffect.get()) appear->setEnable(false);
+    popup(POPUPTYPE::OK, "에러", "스테이지 그림을 불러올 수 없습니다.", &gameObject(), "cmd_BadStage_Exit");
+    return;
+  }
+
+  playEffect("GAMESTART", 0.5F);
+  auto appearRef = mp_SpriteMaker_InEffect;
+  auto self = platform::ComponentRef<SceneGame>(objectRef(), this);
+  platform::Tweens::to(
+      &gameObject(), [appearRef] { return appearRef ? appearRef->amount() : 0.0F; },
+      [appearRef](float v) {
+        if (appearRef) appearRef->setAmount(v);
+      },
+      0.0F, kAppearSeconds)
+      .onComplete([self] {
+        if (self) self->cmd_InEffectComplete();
+      });
+
+  if (GameData::getInstance().mbln_Tutorial) {
+    queueTutorial({"반갑습니다. TINTARO에 오신것을 환영합니다.",
+                   "TINTARO은 색이 칠해져 있지 않은 그림에 적당한 색을 입혀주는 게임이에요.",
+                   "화면을 터치하고 이동해서, 반짝이는 조각을 캐릭터의 머리 모양에 맞춰 옮겨 보세요."});
+  }
+}
+
+void SceneGame::queueTutorial(const std::vector<const char*>& texts) {
+  for (const char* text : texts) UI_Tutorial::addTutorialMessage(VelLocal::get(kTutorialHeader), VelLocal::get(text));
+  UI_Tutorial::showAll();
+}
+
+void SceneGame::cmd_InEffectComplete() {
+  if (platform::PixelDissolveEffect* appear = mp_SpriteMaker_InEffect.get()) appear->setEnable(false);
+  SpriteOnlyOneColor* fore = mp_SpriteMakerFore.get();
+  if (fore == nullptr) return;
+  fore->LoadImage(stageName());
+  fore->setOnlyColor(0);
+  fore->refresh();
+  fore->setInEffect(nullptr, "");
+  displacePiece();
+  fore->gameObject().setActive(true);
+  setState(GAMESTATE::PLAY);
+  cmd_Refresh_DebugInfo();
+}
+
+void SceneGame::displacePiece() {
+  GameObject* fore = piece();
+  if (fore == nullptr || GameData::mbln_Debug) return;
+  const auto dx = static_cast<float>(platform::randomRange(kOffsetMin, kOffsetMaxExclusive));
+  const auto dy = static_cast<float>(platform::randomRange(kOffsetMin, kOffsetMaxExclusive));
+  const Vec3 at = fore->localPosition();
+  fore->setLocalPosition({at.x + dx, at.y + dy, at.z});
+}
+
+// --- states --------------------------------------------------------------------------------------------
+
+void SceneGame::setState(GAMESTATE state) {
+  m_State = state;
+  switch (state) {
+    case GAMESTATE::WAIT:
+    case GAMESTATE::PLAY:
+      break;
+    case GAMESTATE::COMPLETE_EFFECT: {
+      if (GameObject* shown = hint(); shown != nullptr && shown->activeSelf()) shown->setActive(false);
+      if (SpriteOnlyOneColor* fore = mp_SpriteMakerFore.get()) {
+        fore->setCompleteEffect(&gameObject(), "cmd_Complete_Effect_Next");
+        fore->setOutEffect();
+      }
+      if (platform::Camera* camera = mp_MainCamera.get()) {
+        platform::Tweens::shakePosition(camera->gameObject(), 0.8F, 1.5F, 10, 90.0F, true);
+      }
+      break;
+    }
+    case GAMESTATE::COMPLETE: {
+      const std::int32_t k = msv_StageCurrent.get();
+      if (SpriteMaker* picture = mp_SpriteMaker.get(); picture != nullptr && k < static_cast<std::int32_t>(mlst_StageColors.size())) {
+        picture->setStageCurrentColor(k, mlst_StageColors[static_cast<std::size_t>(k)]);
+        picture->refresh();
+      }
+      msv_StageCurrent.add(1);
+      cmd_RefreshProgress();
+      if (msv_StageCurrent.get() < msv_StageMax.get()) {
+        showNextPiece();
+        setState(GAMESTATE::PLAY);
+        if (GameData::getInstance().mbln_Tutorial && msv_StageCurrent.get() == 1) {
+          queueTutorial({"잘 하셨습니다. 캐릭터의 색이 채워진걸 보셨죠? 같은 방법으로 캐릭터의 색을 모두 되찾아 주세요."});
+        }
+      } else {
+        setState(GAMESTATE::GAMECLEAR);
+      }
+      break;
+    }
+    case GAMESTATE::GAMECLEAR: {
+      if (UIManager* manager = ui()) manager->DeactiveUI("UI_INGAME");
+      if (GameObject* fore = piece()) fore->setActive(false);
+      if (GameObject* clear = mp_ClearBackground.get()) clear->setActive(true);
+      storeCompletion();
+      if (UIManager* manager = ui()) manager->showUI("UI_GAMECLEAR");
+      if (SoundManager* sound = SoundManager::getInstance()) sound->VolumeBGM(0.0F);
+      playEffect("CLEAR", 0.0F);
+      if (GameData::getInstance().mbln_Tutorial) {
+        queueTutorial({"축하드립니다. 첫번째 캐릭터를 완료 했습니다.",
+                       "어려울건 없죠? 다양한 캐릭터들이 있는 TINTARO을 마음껏 즐겨 보세요."});
+      }
+      break;
+    }
+    case GAMESTATE::COMPLETE_WAITING:
+    case GAMESTATE::GAMEOVER:
+      break;
+  }
+}
+
+void SceneGame::showNextPiece() {
+  SpriteOnlyOneColor* fore = mp_SpriteMakerFore.get();
+  if (fore == nullptr) return;
+  fore->setOnlyColor(msv_StageCurrent.get());
+  fore->refresh();
+  fore->setInEffect(nullptr, "");
+  displacePiece();
+  cmd_Refresh_DebugInfo();
+}
+
+void SceneGame::storeCompletion() {
+  GameData& data = GameData::getInstance();
+  if (data.mbln_Tutorial || data.mp_WorkStage == nullptr) return;
+#ifdef TINTARO_HAS_SCENE_STAGE
+  if (!data.mp_WorkStage->isComplete()) SceneStage::mbln_ClearEffect = true;
+#endif
+  data.mp_WorkStage->setComplete();
+  data.save();
+}
+
+void SceneGame::cmd_Complete_Effect_Next() { setState(GAMESTATE::COMPLETE); }
+
+// --- progress --------------------------------------------------------------------------------------------
+
+void SceneGame::cmd_RefreshProgress() {
+  platform::UIProgressBar* bar = mp_StageSlider.get();
+  if (bar == nullptr) return;
+  const std::int32_t max = msv_StageMax.get();
+  const float target = max > 0 ? static_cast<float>(msv_StageCurrent.get()) / static_cast<float>(max) : 0.0F;
+  progressTween_.value.kill();
+  auto barRef = mp_StageSlider;
+  auto self = platform::ComponentRef<SceneGame>(objectRef(), this);
+  progressTween_.value = platform::Tweens::to(
+                             &gameObject(), [barRef] { return barRef ? barRef->value() : 0.0F; },
+                             [barRef](float v) {
+                               if (barRef) barRef->setValue(v);
+                             },
+                             target, kProgressSeconds)
+                             .onUpdate([self] {
+                               if (self) self->setSliderValue();
+                             });
+  if (platform::UITweenColor* flash = mp_TweenForeSlider.get()) {
+    flash->resetToBeginning();
+    flash->playForward();
+  }
+}
+
+void SceneGame::setSliderValue() {
+  platform::UILabel* label = mp_lblCompletePercent.get();
+  platform::UIProgressBar* bar = mp_StageSlider.get();
+  if (label == nullptr || bar == nullptr) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", static_cast<double>(bar->value() * 100.0F));
+  label->setText(text);
+}
+
+// --- drag and fit ------------------------------------------------------------------------------------
+
+bool SceneGame::overUI(Vec3 screen) const { return VelUtility::isUIObject(mp_UICamera.get(), screen); }
+
+void SceneGame::Update_Touch() {
+  if (platform::Application::platformName() == "Android") {
+    if (platform::Input::touchCount() == 0) return;
+    const platform::Touch touch = platform::Input::getTouch(0);
+    const Vec3 at{touch.position.x, touch.position.y, 0.0F};
+    switch (touch.phase) {
+      case platform::TouchPhase::Began:
+        if (!overUI(at)) btn_backpress(nullptr, true);
+        mvec_OldMouse = at;
+        break;
+      case platform::TouchPhase::Ended:
+      case platform::TouchPhase::Canceled:
+        if (!overUI(at)) btn_backpress(nullptr, false);
+        break;
+      case platform::TouchPhase::Moved:
+      case platform::TouchPhase::Stationary:
+        if (!overUI(at)) btn_backdrag(nullptr, {at.x - mvec_OldMouse.x, at.y - mvec_OldMouse.y});
+        mvec_OldMouse = at;
+        break;
+    }
+    return;
+  }
+  const Vec3 mouse = platform::Input::mousePosition();
+  if (platform::Input::getMouseButtonDown(0)) {
+    if (!mbln_TouchState) {
+      if (!overUI(mouse)) btn_backpress(nullptr, true);
+      mvec_OldMouse = mouse;
+    }
+  } else if (platform::Input::getMouseButton(0)) {
+    if (!overUI(mouse)) btn_backdrag(nullptr, {mouse.x - mvec_OldMouse.x, mouse.y - mvec_OldMouse.y});
+    mvec_OldMouse = mouse;
+  }
+  if (platform::Input::getMouseButtonUp(0)) {
+    if (!overUI(mouse)) btn_backpress(nullptr, false);
+  }
+}
+
+void SceneGame::btn_backpress(GameObject* /*go*/, bool blnPress) {
+  mbln_TouchState = blnPress;
+  if (blnPress) {
+    playEffect("PLAY_TOUCHSTART", 0.0F);
+    return;
+  }
+  if (m_State != GAMESTATE::PLAY || mbln_Pause) return;
+  GameObject* fore = piece();
+  if (fore == nullptr) return;
+  const Vec3 at = fore->localPosition();
+  const float distance = std::sqrt(at.x * at.x + at.y * at.y + at.z * at.z);
+  if (distance < kFitDistance) {
+    fore->setLocalPosition({0.0F, 0.0F, 0.0F});
+    // The piece's entrance and the progress move end now, running their completion actions,
+    // before the completion effect starts its own tweens.
+    platform::Tweens::completeAll();
+    setState(GAMESTATE::COMPLETE_EFFECT);
+    playEffect("PLAY_SUCCESS", 0.0F);
+  } else {
+    playEffect("PLAY_FAIL", 0.0F);
+  }
+}
+
+void SceneGame::btn_backdrag(GameObject* /*go*/, platform::Vec2 delta) {
+  if (!mbln_TouchState || m_State != GAMESTATE::PLAY || mbln_Pause) return;
+  GameObject* fore = piece();
+  platform::Camera* camera = mp_MainCamera.get();
+  SpriteMaker* picture = mp_SpriteMaker.get();
+  if (fore == nullptr || camera == nullptr || picture == nullptr) return;
+  const Vec3 from = camera->screenToWorldPoint({0.0F, 0.0F, 0.0F});
+  const Vec3 to = camera->screenToWorldPoint({delta.x, delta.y, 0.0F});
+  Vec3 p = fore->localPosition();
+  p.x += to.x - from.x;
+  p.y += to.y - from.y;
+  const float boxX = kDragBox * static_cast<float>(picture->getWidth());
+  const float boxY = kDragBox * static_cast<float>(picture->getHeight());
+  p.x = std::clamp(p.x, -boxX, boxX);
+  p.y = std::clamp(p.y, -boxY, boxY);
+  fore->setLocalPosition(p);
+}
+
+// --- hint -------------------------------------------------------------------------------------------------
+
+void SceneGame::BTN_INGAME_Hint() {
+  VelAdManager* ads = VelAdManager::getInstance();
+  if (ads != nullptr && ads->Select_Rewarded()) {
+    popup(POPUPTYPE::YESNO, kHintHeader, "짧은 영상을 시청하고, 힌트를 보겠습니까?", &gameObject(), "BTN_INGAME_Hint_Do");
+  } else {
+    popup(POPUPTYPE::OK, kHintHeader, "영상이 아직 준비되지 않았습니다.", nullptr, "");
+  }
+}
+
+void SceneGame::BTN_INGAME_Hint_Do() {
+  VelAdManager* ads = VelAdManager::getInstance();
+  if (m_State != GAMESTATE::PLAY || ads == nullptr || !ads->Select_Rewarded()) return;
+  ads->Show_Rewarded(&gameObject(), "BTN_INGAME_Hint_Show", "BTN_INGAME_Hint_Fail");
+}
+
+void SceneGame::BTN_INGAME_Hint_Show() {
+  popup(POPUPTYPE::OK, kHintHeader, "확인 버튼을 누르면, 3초동안 올바른 위치에서 깜박입니다.", &gameObject(),
+        "BTN_INGAME_Hint_Show_Do");
+}
+
+void SceneGame::BTN_INGAME_Hint_Show_Do() {
+  GameObject* shown = hint();
+  if (shown == nullptr || shown->activeSelf() || m_State != GAMESTATE::PLAY) return;
+  SpriteOnlyOneColor* hintPiece = mp_SpriteMakerHint.get();
+  hintPiece->setOnlyColor(msv_StageCurrent.get());
+  hintPiece->refresh();
+  shown->setActive(true);
+}
+
+void SceneGame::BTN_INGAME_Hint_Fail() { popup(POPUPTYPE::OK, kHintHeader, "영상 재생을 실패 했습니다.", nullptr, ""); }
+
+// --- settings panel ------------------------------------------------------------------------------------
+
+void SceneGame::BTN_INGAME_Setting() {
+  mbln_Pause = true;
+  if (UIManager* manager = ui()) manager->showUI("UI_SETTING");
+  cmd_Refresh_Setting();
+}
+
+void SceneGame::cmd_Refresh_Setting() {
+  const GameData& data = GameData::getInstance();
+  if (GameObject* mark = GameObject::find("UI Root/UI_SETTING/BTN_SETTING_Music/image")) mark->setActive(!data.mbln_BGM);
+  if (GameObject* mark = GameObject::find("UI Root/UI_SETTING/BTN_SETTING_Sound/image")) mark->setActive(!data.mbln_Effect);
+}
+
+void SceneGame::BTN_SETTING_Music() {
+  GameData& data = GameData::getInstance();
+  data.mbln_BGM = !data.mbln_BGM;
+  data.save();
+  data.applySetting();
+  cmd_Refresh_Setting();
+}
+
+void SceneGame::BTN_SETTING_Sound() {
+  GameData& data = GameData::getInstance();
+  data.mbln_Effect = !data.mbln_Effect;
+  data.save();
+  data.applySetting();
+  cmd_Refresh_Setting();
+}
+
+void SceneGame::BTN_SETTING_Close() {
+  if (UIManager* manager = ui()) manager->hideUI("UI_SETTING");
+  mbln_Pause = false;
+}
+
+void SceneGame::BTN_SETTING_Restart() {
+  if (UIManager* manager = ui()) {
+    manager->hideUI("UI_SETTING", &gameObject(), "BTN_SETTING_Restart_Complete");
+  } else {
+    BTN_SETTING_Restart_Complete();
+  }
+}
+
+void SceneGame::BTN_SETTING_Restart_Complete() { Ready(); }
+
+void SceneGame::BTN_SETTING_Exit() {
+  if (GameData::getInstance().mbln_Tutorial) {
+    popup(POPUPTYPE::OK, kTutorialHeader, "튜토리얼 스테이지를 취소하고 나갈 수 없습니다.", nullptr, "");
+    return;
+  }
+  if (UIManager* manager = ui()) {
+    manager->hideUI("UI_SETTING", &gameObject(), "BTN_SETTING_Exit_Complete");
+  } else {
+    BTN_SETTING_Exit_Complete();
+  }
+}
+
+void SceneGame::BTN_SETTING_Exit_Complete() { leaveStage(); }
+
+// --- clear panel ----------------------------------------------------------------------------------------
+
+void SceneGame::BTN_GAMECLEAR_Exit() {
+  GameData& data = GameData::getInstance();
+  const bool tutorial = data.mbln_Tutorial;
+  if (tutorial) {
+    data.mbln_Tutorial = false;
+    data.mbln_TutorialComplete = true;
+    data.save();
+  }
+  if (SoundManager* sound = SoundManager::getInstance()) sound->VolumeBGM(1.0F);
+  leaveStage();
+#ifdef TINTARO_HAS_SCENE_STAGE
+  if (!tutorial) SceneStage::cmd_CheckReviewPage();
+#endif
+}
+
+void SceneGame::cmd_BadStage_Exit() { leaveStage(); }
+
+void SceneGame::leaveStage() {
+  if (platform::resources().read(platform::concat("Scenes/", kStageSceneName, ".json"))) {
+    platform::SceneManager::loadScene(kStageSceneName);
+    return;
+  }
+  // Until the stage-select screen exists, leaving a stage starts the tutorial stage again.
+  GameData& data = GameData::getInstance();
+  data.mbln_Tutorial = true;
+  data.mstr_TutorialStage = kTutorialPicture;
+  platform::SceneManager::loadScene("SceneGame");
+}
+
+// --- debug aids ---------------------------------------------------------------------------------------
+
+void SceneGame::cmd_Refresh_DebugInfo() {
+  if (!GameData::mbln_Debug) return;
+  GameObject* holder = GameObject::find("UI Root/UI_INGAME/LBL_INGAME_INFO");
+  platform::UILabel* label = holder != nullptr ? holder->getComponent<platform::UILabel>() : nullptr;
+  SpriteOnlyOneColor* fore = mp_SpriteMakerFore.get();
+  if (label == nullptr || fore == nullptr) return;
+  const std::int32_t n = msv_StageCurrent.get();
+  const platform::Color c = fore->getOnlyColor(n);
+  label->setText(platform::concat("단계 ", n, "/", msv_StageMax.get(), "\n컬러", fore->getOnlyColorIndex(n), "-",
+                                  static_cast<int>(c.r * 255.0F), ",", static_cast<int>(c.g * 255.0F), ",",
+                                  static_cast<int>(c.b * 255.0F)));
+}
+
+void SceneGame::BTN_INGAME_DEBUG_Clear() {
+  SpriteMaker* picture = mp_SpriteMaker.get();
+  GameData& data = GameData::getInstance();
+  if (picture == nullptr) return;
+  picture->setCurrentColorTableComplete();
+  const std::int32_t w = picture->getWidth();
+  const std::int32_t h = picture->getHeight();
+  platform::Bytes png;
+  if (w > 0 && h > 0) {
+    png = picture->getImageBytes(static_cast<std::int32_t>(static_cast<float>(w) / (static_cast<float>(h) * 0.00390625F)), 256);
+  }
+  storeCompletion();
+  if (!data.mbln_Tutorial && data.mp_WorkStage != nullptr && !png.empty()) {
+    DataLoader::BinarySave(data.mp_WorkStage->mstr_ThumbComplete, png);
+  }
+  setState(GAMESTATE::GAMECLEAR);
+}
+
+void SceneGame::BTN_INGAME_DEBUG_Pass() {
+  SpriteMaker* picture = mp_SpriteMaker.get();
+  const std::int32_t k = msv_StageCurrent.get();
+  if (picture == nullptr || k >= static_cast<std::int32_t>(mlst_StageColors.size())) return;
+  picture->setStageCurrentColor(k, mlst_StageColors[static_cast<std::size_t>(k)]);
+  picture->refresh();
+  if (k + 1 < msv_StageMax.get()) {
+    msv_StageCurrent.add(1);
+    cmd_RefreshProgress();
+    if (SpriteOnlyOneColor* fore = mp_SpriteMakerFore.get()) {
+      fore->setOnlyColor(msv_StageCurrent.get());
+      fore->refresh();
+    }
+    cmd_Refresh_DebugInfo();
+  }
+}
+
+void SceneGame::BTN_INGAME_DEBUG_Prev() {
+  if (msv_StageCurrent.get() <= 0) return;
+  msv_StageCurrent.add(-1);
+  cmd_RefreshProgress();
+  if (SpriteOnlyOneColor* fore = mp_SpriteMakerFore.get()) {
+    fore->setOnlyColor(msv_StageCurrent.get());
+    fore->refresh();
+  }
+  cmd_Refresh_DebugInfo();
+  if (SpriteMaker* picture = mp_SpriteMaker.get()) {
+    picture->setStageCurrentColor(msv_StageCurrent.get(), kUncoloured);
+    picture->refresh();
+  }
+}
+
+void SceneGame::BTN_INGAME_DEBUG_Pass_Old() {
+  if (GameObject* fore = piece()) fore->setLocalPosition({0.0F, 0.0F, 0.0F});
+  if (m_State == GAMESTATE::PLAY && !mbln_Pause) setState(GAMESTATE::COMPLETE);
+}

@@ -1,0 +1,144 @@
+// The play scene's controller on "Main Camera": one stage from the uncoloured picture to the
+// clear panel, the player's drag and fit, the progress bar, the hint and the in-game menus.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/ObjectRef.h"
+#include "platform/engine/Tween.h"
+#include "platform/ui/FreshOnCopy.h"
+#include "play/GAMESTATE.h"
+#include "util/SecureValue.h"
+
+class SpriteMaker;
+class SpriteOnlyOneColor;
+
+namespace platform {
+class Camera;
+class PixelDissolveEffect;
+class UILabel;
+class UIProgressBar;
+class UITweenColor;
+}  // namespace platform
+
+class SceneGame : public platform::Component {
+ public:
+  // Seconds of the picture's appear effect and of the progress bar's move.
+  static constexpr float kAppearSeconds = 2.0F;
+  static constexpr float kProgressSeconds = 0.8F;
+  // A release strictly closer than this (world units = picture pixels) fits the piece.
+  static constexpr float kFitDistance = 10.0F;
+  // The piece may be dragged this share of the picture's size away from home on each axis.
+  static constexpr float kDragBox = 0.7F;
+  // The random start offset of a piece: -250 .. 249 units on each axis.
+  static constexpr int kOffsetMin = -250;
+  static constexpr int kOffsetMaxExclusive = 250;
+  // Screen pixels kept free of the picture's height for the in-game bar.
+  static constexpr float kBarPixels = 200.0F;
+  // The piece's uncoloured areas in the main picture.
+  static constexpr platform::Color kUncoloured{1.0F, 1.0F, 1.0F, 0.8F};
+
+  SceneGame();
+  SceneGame(const SceneGame& other) = default;
+
+  // The live controller; null outside the play scene.
+  static SceneGame* getInstance() { return pInstance; }
+
+  void Ready();
+  void setState(GAMESTATE state);
+  void cmd_InEffectComplete();
+  void cmd_Complete_Effect_Next();
+  void cmd_RefreshProgress();
+  void setSliderValue();
+
+  // --- drag and fit -------------------------------------------------------------------------------
+  void Update_Touch();
+  void btn_backpress(platform::GameObject* go, bool blnPress);
+  // `delta` in screen pixels.
+  void btn_backdrag(platform::GameObject* go, platform::Vec2 delta);
+
+  // --- buttons and their follow-ups ---------------------------------------------------------------
+  void BTN_INGAME_Hint();
+  void BTN_INGAME_Hint_Do();
+  void BTN_INGAME_Hint_Show();
+  void BTN_INGAME_Hint_Show_Do();
+  void BTN_INGAME_Hint_Fail();
+  void BTN_INGAME_Setting();
+  void cmd_Refresh_Setting();
+  void BTN_SETTING_Music();
+  void BTN_SETTING_Sound();
+  void BTN_SETTING_Close();
+  void BTN_SETTING_Restart();
+  void BTN_SETTING_Restart_Complete();
+  void BTN_SETTING_Exit();
+  void BTN_SETTING_Exit_Complete();
+  void BTN_GAMECLEAR_Exit();
+  // The bad-content popup's OK: leave the stage.
+  void cmd_BadStage_Exit();
+
+  // --- debug aids -----------------------------------------------------------------------------------
+  void cmd_Refresh_DebugInfo();
+  void BTN_INGAME_DEBUG_Clear();
+  void BTN_INGAME_DEBUG_Pass();
+  void BTN_INGAME_DEBUG_Prev();
+  void BTN_INGAME_DEBUG_Pass_Old();
+
+  // The picture name Ready loads: the tutorial picture in tutorial mode, else the chosen stage's.
+  std::string stageName() const;
+  // Frames the picture with the game camera for a screen of sw x sh pixels.
+  static float frameSize(float width, float height, float sw, float sh);
+
+  // Scene fields: "mp_SpriteMaker", "mp_SpriteMakerFore", "mp_SpriteMakerHint",
+  // "mp_SpriteMaker_InEffect", "mp_ClearBackground", "mp_lblCompletePercent", "mp_StageSlider",
+  // "mp_TweenForeSlider" (object paths).
+  void readFields(platform::FieldReader& fields) override;
+  void onCloned(const platform::CloneMap& map) override;
+
+  platform::ComponentRef<SpriteMaker> mp_SpriteMaker;
+  platform::ComponentRef<SpriteOnlyOneColor> mp_SpriteMakerFore;
+  platform::ComponentRef<SpriteOnlyOneColor> mp_SpriteMakerHint;
+  platform::ComponentRef<platform::PixelDissolveEffect> mp_SpriteMaker_InEffect;
+  platform::ObjectRef mp_ClearBackground;
+  GAMESTATE m_State = GAMESTATE::WAIT;
+  bool mbln_Pause = false;
+  std::vector<platform::Color> mlst_StageColors;
+  SVInt msv_StageMax;
+  SVInt msv_StageCurrent;
+  platform::ComponentRef<platform::UILabel> mp_lblCompletePercent;
+  platform::ComponentRef<platform::UIProgressBar> mp_StageSlider;
+  platform::ComponentRef<platform::UITweenColor> mp_TweenForeSlider;
+  bool mbln_TouchState = false;
+  platform::ComponentRef<platform::Camera> mp_MainCamera;
+  platform::ComponentRef<platform::Camera> mp_UICamera;
+  platform::Vec3 mvec_OldMouse;
+
+ protected:
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+ private:
+  void framePicture();
+  void displacePiece();
+  void showNextPiece();
+  void queueTutorial(const std::vector<const char*>& texts);
+  bool overUI(platform::Vec3 screen) const;
+  void playEffect(const char* name, float delay) const;
+  // Marks the stage completed and saves (not in the tutorial); raises the stage screen's effect.
+  void storeCompletion();
+  // Leaves the play scene for the stage-select screen.
+  void leaveStage();
+  platform::GameObject* piece() const;
+  platform::GameObject* hint() const;
+
+  platform::FreshOnCopy<platform::Tween> progressTween_;
+  int framedWidth_ = 0;   // screen size the camera was last framed for, pixels
+  int framedHeight_ = 0;
+
+  static SceneGame* pInstance;
+};
