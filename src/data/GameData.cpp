@@ -218,6 +218,13 @@ std::optional<std::string> GameData::readStored(const std::string& key, std::str
 }
 
 bool GameData::save() {
+  // Without a collection manager its part of the record would be written empty, resetting that
+  // collection at the next load: keep the stored record instead.
+  if (BGMManager::getInstance() == nullptr || BackgroundManager::getInstance() == nullptr ||
+      ClearBackgroundManager::getInstance() == nullptr) {
+    platform::logError("saved game: not saved, a collection manager is missing (the scene lacks the persistent root)");
+    return false;
+  }
   const std::string encoded = VelText::Base64Encode(save_string());
   platform::PreferenceEntries entries;
   // The record being replaced becomes the previous generation, but only when it is sound: a

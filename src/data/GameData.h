@@ -45,8 +45,8 @@ class GameData {
   // record with every key missing.
   bool load_string(const std::string& data);
   // Stores the record (Base64) under "DATA", and the record it replaces under "DATA_PREV", in one
-  // write of the store: after a crash the store holds the old pair or the new one. False (logged)
-  // when the store refused the write.
+  // write of the store: after a crash the store holds the old pair or the new one. False (logged,
+  // nothing written) when a collection manager is missing or the store refused the write.
   bool save();
   // Back to a fresh game, then applies the stored record; when that is missing or damaged, the one
   // saved before it (logged). True when a stored record was applied.

@@ -42,6 +42,17 @@ TEST_F(Generations, EachSaveKeepsTheRecordItReplaces) {
   EXPECT_EQ(decoded(GameData::kPreviousDataKey), second);
 }
 
+TEST_F(Generations, NoSaveWithoutEveryCollectionManager) {
+  saveWithGold("100");
+  backgrounds().gameObject().destroy();
+  platform::Engine::step(platform::Time::kFixedDeltaTime);
+  data().setGold("200");
+  EXPECT_FALSE(data().save());
+  EXPECT_TRUE(logged("a collection manager is missing"));
+  EXPECT_NE(decoded(GameData::kDataKey).find("\"BACKGROUNDMANAGER\":\"3|"), std::string::npos);
+  EXPECT_NE(decoded(GameData::kDataKey).find("\"GOLD\":\"100\""), std::string::npos);
+}
+
 TEST_F(Generations, DamagedRecordLoadsThePreviousOne) {
   const std::string record = saveWithGold("200");
   const std::string cut = record.substr(0, record.size() / 2);
