@@ -96,7 +96,7 @@ TEST_F(Record, LoadWithoutStoredRecordGivesFreshGame) {
   changeEverything();
   data().mf_SaveTimer = 3.0F;
   EXPECT_FALSE(data().load());
-  // Stage progress is the one part a fresh record leaves alone (its sub-string is the default's).
+  // Stage progress too: the fresh record carries the fresh stage list.
   EXPECT_EQ(data().save_string(), data().mstr_DefaultString);
   EXPECT_FLOAT_EQ(data().mf_SaveTimer, 3.0F);
   platform::preferences().setString(GameData::kDataKey, "");
