@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Widgets.h"
 #include "util/VelUtility.h"
 
 void VelColorChange::set(float S, float V, float time) {
@@ -36,7 +37,12 @@ void VelColorChange::disable() {
 
 void VelColorChange::awake() {
   if (!mp_Sprite) mp_Sprite = gameObject().getComponentRef<platform::SpriteRenderer>();
-  if (platform::SpriteRenderer* sprite = mp_Sprite.get()) m_OriginalColor = sprite->color();
+  if (!mp_Sprite && !mp_UIImage) mp_UIImage = gameObject().getComponentRef<platform::UISprite>();
+  if (platform::SpriteRenderer* sprite = mp_Sprite.get()) {
+    m_OriginalColor = sprite->color();
+  } else if (platform::UISprite* image = mp_UIImage.get()) {
+    m_OriginalColor = image->color();
+  }
 }
 
 void VelColorChange::update() {
@@ -48,12 +54,17 @@ void VelColorChange::update() {
 }
 
 void VelColorChange::show(platform::Color color) {
-  if (platform::SpriteRenderer* sprite = mp_Sprite.get()) sprite->setColor(color);
+  if (platform::SpriteRenderer* sprite = mp_Sprite.get()) {
+    sprite->setColor(color);
+  } else if (platform::UISprite* image = mp_UIImage.get()) {
+    image->setColor(color);
+  }
 }
 
 void VelColorChange::readFields(platform::FieldReader& fields) {
   fields.read("enable", enable);
   fields.readRef("mp_Sprite", mp_Sprite);
+  fields.readRef("mp_UIImage", mp_UIImage);
   fields.read("mf_S", mf_S);
   fields.read("mf_V", mf_V);
   fields.read("mf_Time", mf_Time);
@@ -61,6 +72,9 @@ void VelColorChange::readFields(platform::FieldReader& fields) {
   if (!(mf_Time > 0.0F)) fields.error("mf_Time", "must be above 0 seconds");
 }
 
-void VelColorChange::onCloned(const platform::CloneMap& map) { map.remap(mp_Sprite); }
+void VelColorChange::onCloned(const platform::CloneMap& map) {
+  map.remap(mp_Sprite);
+  map.remap(mp_UIImage);
+}
 
 void registerColorChange() { platform::ComponentRegistry::add<VelColorChange>("VelColorChange"); }

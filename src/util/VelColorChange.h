@@ -8,6 +8,7 @@
 
 namespace platform {
 class SpriteRenderer;
+class UISprite;
 }
 
 class VelColorChange : public platform::Component {
@@ -15,6 +16,8 @@ class VelColorChange : public platform::Component {
   bool enable = false;
   // The sprite whose colour cycles; taken from the own object at creation when not set.
   platform::ComponentRef<platform::SpriteRenderer> mp_Sprite;
+  // The UI sprite used instead when there is no world sprite; also taken from the own object.
+  platform::ComponentRef<platform::UISprite> mp_UIImage;
   float mf_S = 1.0F;            // saturation 0..1
   float mf_V = 1.0F;            // value 0..1
   float mf_Time = 1.0F;         // seconds per full hue cycle
@@ -27,10 +30,11 @@ class VelColorChange : public platform::Component {
   void set(float S, float V, float time);
   // As above, with the saturation and value of m_ChangeColor.
   void set(float time);
-  // Stops the cycle and gives the sprite back m_OriginalColor.
+  // Stops the cycle and gives the target back m_OriginalColor.
   void disable();
 
-  // Scene fields: "enable", "mp_Sprite" (object path), "mf_S", "mf_V", "mf_Time", "m_ChangeColor".
+  // Scene fields: "enable", "mp_Sprite", "mp_UIImage" (object paths), "mf_S", "mf_V", "mf_Time",
+  // "m_ChangeColor".
   void readFields(platform::FieldReader& fields) override;
   void onCloned(const platform::CloneMap& map) override;
 

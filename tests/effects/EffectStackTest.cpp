@@ -1,16 +1,19 @@
 // The work the effects do and when: nothing in a still frame, one redraw per change, at most 30
 // redraws a second while animated, the plain sprite handed back when every effect is off, a new
-// picture taken up, template copies drawing on their own, and the outline's border keeping the
-// picture in place, and the appear tween driving a dissolve.
+// picture taken up, template copies drawing on their own, the outline's border keeping the
+// picture in place, the appear tween driving a dissolve, and effects on a UI sprite.
 #include <memory>
 
 #include "EffectsTestSupport.h"
 #include "platform/app/Backend.h"
+#include "platform/base/Resources.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Tween.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawPass.h"
+#include "platform/render/Png.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Widgets.h"
 
 namespace effectstest {
 namespace {
@@ -233,6 +236,53 @@ TEST_F(EffectsTest, TheAppearTweenBringsThePictureInOverTwoSeconds) {
   steps(95);  // past the 2 s, and one more frame for the switch-off to show
   EXPECT_TRUE(done);
   EXPECT_EQ(renderer->sprite(), plainSprite);
+}
+
+}  // namespace
+}  // namespace effectstest
+
+namespace effectstest {
+namespace {
+
+// A UI sprite has no renderer: the effects draw into a texture of the widget's own size, hand it
+// to the widget, and give the widget back its texture (and its resource path) when they end.
+TEST_F(EffectsTest, EffectsDrawOnAUiSpriteWithoutAWorldRenderer) {
+  auto memory = std::make_unique<MemoryResources>();
+  TextureRef logo = Texture::create(kW, kH);
+  logo->setPixels32(plain());
+  memory->put("UI/logo.png", encodePng(*logo));
+  auto previous = setResources(std::move(memory));
+
+  GameObject* object = GameObject::create("Logo");
+  auto* widget = object->addComponent<UISprite>();
+  ASSERT_TRUE(widget->setTexturePath("UI/logo"));
+  const TextureRef plainTexture = widget->texture();
+  auto* die = object->addComponent<PixelDieEffect>();
+  auto* outline = object->addComponent<OutlineEffect>();
+  die->setEnable(true);
+  die->setAmount(1.0F);
+  outline->setEnable(true);
+  outline->setSpread(0.1F);
+  steps(1);
+  ASSERT_NE(widget->texture(), plainTexture);
+  // The widget's picture keeps its size: the outline stays inside it.
+  EXPECT_EQ(widget->texture()->width(), kW);
+  EXPECT_EQ(widget->texture()->height(), kH);
+  std::size_t bandPixels = 0;
+  for (const Color32& p : widget->texture()->pixels32()) bandPixels += p.a != 0 ? 1 : 0;
+  EXPECT_GT(bandPixels, 0U);  // every picture pixel has fallen; only the band is left
+
+  die->setAmount(0.0F);
+  steps(1);
+  EXPECT_EQ(widget->texture()->pixels32()[static_cast<std::size_t>(kH / 2 * kW + kW / 2)],
+            plainTexture->pixels32()[static_cast<std::size_t>(kH / 2 * kW + kW / 2)]);
+  die->setEnable(false);
+  outline->setEnable(false);
+  steps(1);
+  EXPECT_EQ(widget->texture(), plainTexture);
+  EXPECT_EQ(widget->texturePath(), "UI/logo");
+  EXPECT_TRUE(errors_.empty());
+  setResources(std::move(previous));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// VelColorChange: the hue cycle over time, saturation and value taken from the change colour, the
-// original colour given back, and a period of 0 refused.
+// VelColorChange: the hue cycle over time on a world or a UI sprite, saturation and value taken
+// from the change colour, the original colour given back, and a period of 0 refused.
 #include "EffectsTestSupport.h"
+#include "platform/ui/Widgets.h"
 #include "util/VelColorChange.h"
 #include "util/VelUtility.h"
 
@@ -61,6 +62,20 @@ TEST_F(EffectsTest, ColorChangeTakesSaturationAndValueOfTheChangeColour) {
   EXPECT_FLOAT_EQ(change->mf_Time, 4.0F);
   EXPECT_NEAR(change->mf_S, 0.75F, 1e-6F);
   EXPECT_FALSE(errors_.empty());
+}
+
+TEST_F(EffectsTest, ColorChangeCyclesAUiSpriteWithoutAWorldSprite) {
+  GameObject* object = GameObject::create("Badge");
+  auto* image = object->addComponent<UISprite>();
+  image->setColor({0.9F, 0.9F, 0.9F, 1.0F});
+  auto* change = object->addComponent<VelColorChange>();
+  EXPECT_FALSE(change->mp_Sprite);
+  EXPECT_EQ(change->mp_UIImage.get(), image);
+  change->set(1.0F, 0.5F, 1.0F);
+  steps(30);  // half the period: hue 180
+  expectColor(image->color(), VelUtility::ChangeHSVtoRGB(180.0, 1.0, 0.5));
+  change->disable();
+  EXPECT_EQ(image->color(), (Color{0.9F, 0.9F, 0.9F, 1.0F}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The base of the sprite effects: a component on an object with a world sprite renderer, with an
-// enable flag and its own parameters. The object's SpriteEffectStack draws every effect that is
+// The base of the sprite effects: a component on an object with a world sprite renderer (or a UI
+// sprite widget), with an enable flag and its own parameters. The object's SpriteEffectStack draws every effect that is
 // on, in component order, into a texture of its own and shows that instead of the plain sprite.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Widgets.h"
 
 namespace platform {
 
@@ -29,7 +30,9 @@ SpriteEffectStack::SpriteEffectStack(const SpriteEffectStack& other)
     : Component(other),
       plain_(other.plain_),
       plainRevision_(other.plainRevision_),
-      inherited_(other.output_ ? other.output_ : other.inherited_) {}
+      inherited_(other.output_ ? other.output_ : other.inherited_),
+      inheritedTexture_(other.texture_ ? other.texture_ : other.inheritedTexture_),
+      plainPath_(other.plainPath_) {}
 
 SpriteEffectStack& SpriteEffectStack::on(GameObject& object) {
   if (auto* stack = object.getComponent<SpriteEffectStack>()) return *stack;
@@ -37,9 +40,9 @@ SpriteEffectStack& SpriteEffectStack::on(GameObject& object) {
 }
 
 void SpriteEffectStack::start() {
-  if (gameObject().getComponent<SpriteRenderer>() == nullptr) {
+  if (gameObject().getComponent<SpriteRenderer>() == nullptr && gameObject().getComponent<UISprite>() == nullptr) {
     logError("sprite effects on \"", gameObject().path(),
-             "\" have no SpriteRenderer to draw on; add one to the object (effects draw nothing without it)");
+             "\" have no SpriteRenderer or UISprite to draw on; add one to the object (effects draw nothing without it)");
   }
 }
 
@@ -50,9 +53,10 @@ void SpriteEffectStack::onDestroy() {
 void SpriteEffectStack::refresh() {
   GameObject* owner = objectRef().get();
   if (owner == nullptr) return;
-  auto* renderer = owner->getComponent<SpriteRenderer>();
-  if (renderer == nullptr) return;
-  const bool plainChanged = takePlainSprite(*renderer);
+  Target target{owner->getComponent<SpriteRenderer>(), nullptr};
+  if (target.renderer == nullptr) target.widget = owner->getComponent<UISprite>();
+  if (target.renderer == nullptr && target.widget == nullptr) return;
+  const bool plainChanged = target.renderer != nullptr ? takePlainSprite(*target.renderer) : takePlainTexture(*target.widget);
   const double now = Time::time();
   // A hair of slack so a fixed 1/60 s step redraws on exactly every second frame.
   const bool due = animating_ && now + 1e-6 >= nextFrame_;
@@ -60,15 +64,15 @@ void SpriteEffectStack::refresh() {
   dirty_ = false;
   collectShowing();
   if (showing_.empty() || !usable(plain_)) {
-    showPlain(*renderer);
+    showPlain(target);
     return;
   }
-  draw(*renderer, now);
+  draw(target, now);
 }
 
 bool SpriteEffectStack::takePlainSprite(SpriteRenderer& renderer) {
   const SpriteRef& current = renderer.sprite();
-  bool ours = current && (current == output_ || current == inherited_);
+  const bool ours = current && (current == output_ || current == inherited_);
   bool changed = false;
   if (!ours && current != plain_) {
     plain_ = current;
@@ -77,17 +81,40 @@ bool SpriteEffectStack::takePlainSprite(SpriteRenderer& renderer) {
     changed = true;
   } else if (!ours && outputShown_) {
     changed = true;  // the same plain sprite was given again over ours
-  } else if (outputShown_ && plain_ && plain_->texture && plain_->texture->isDestroyed()) {
-    changed = true;  // the game destroyed its picture: show that, not our copy of it
   }
-  if (plain_ && plain_->texture) {
-    std::uint64_t revision = plain_->texture->revision();
-    if (changed || revision != plainRevision_) {
-      // Pixels written into the plain texture and applied count as a new picture too.
-      if (revision != plainRevision_) imageStale_ = true;
-      plainRevision_ = revision;
-      return true;
+  return checkPlainTexture(changed);
+}
+
+bool SpriteEffectStack::takePlainTexture(UISprite& widget) {
+  const TextureRef& current = widget.texture();
+  const bool ours = current && (current == texture_ || current == inheritedTexture_);
+  bool changed = false;
+  if (!ours && current != (plain_ ? plain_->texture : nullptr)) {
+    plain_.reset();
+    if (current && current->width() > 0) {
+      plain_ = Sprite::create(current, {0.0F, 0.0F, static_cast<float>(current->width()), static_cast<float>(current->height())},
+                              {0.5F, 0.5F}, 1.0F);
     }
+    plainPath_ = widget.texturePath();
+    inheritedTexture_.reset();
+    imageStale_ = true;
+    changed = true;
+  } else if (!ours && outputShown_) {
+    changed = true;  // the same plain texture was given again over ours
+  }
+  return checkPlainTexture(changed);
+}
+
+bool SpriteEffectStack::checkPlainTexture(bool changed) {
+  if (!plain_ || !plain_->texture) return changed;
+  // The game destroyed its picture: show that, not our copy of it.
+  if (outputShown_ && plain_->texture->isDestroyed()) return true;
+  const std::uint64_t revision = plain_->texture->revision();
+  if (revision != plainRevision_) {
+    // Pixels written into the plain texture and applied count as a new picture too.
+    imageStale_ = true;
+    plainRevision_ = revision;
+    return true;
   }
   return changed;
 }
@@ -101,18 +128,29 @@ void SpriteEffectStack::collectShowing() {
   }
 }
 
-void SpriteEffectStack::showPlain(SpriteRenderer& renderer) {
-  if (renderer.sprite() != plain_) renderer.setSprite(plain_);
+void SpriteEffectStack::showPlain(Target target) {
+  if (target.renderer != nullptr) {
+    if (target.renderer->sprite() != plain_) target.renderer->setSprite(plain_);
+  } else if (outputShown_) {
+    if (!plainPath_.empty()) {
+      target.widget->setTexturePath(plainPath_);
+    } else {
+      target.widget->setTexture(plain_ ? plain_->texture : nullptr);
+    }
+  }
   outputShown_ = false;
   animating_ = false;
 }
 
-void SpriteEffectStack::draw(SpriteRenderer& renderer, double now) {
+void SpriteEffectStack::draw(Target target, double now) {
   const int w = static_cast<int>(std::lround(plain_->rect.width));
   const int h = static_cast<int>(std::lround(plain_->rect.height));
   int pad = 0;
-  for (const SpriteEffect* effect : showing_) pad = std::max(pad, effect->padding(w, h));
-  pad = (pad + kPadStep - 1) / kPadStep * kPadStep;
+  // A widget stretches its texture over a fixed rectangle, so a border would shrink the picture.
+  if (target.renderer != nullptr) {
+    for (const SpriteEffect* effect : showing_) pad = std::max(pad, effect->padding(w, h));
+    pad = (pad + kPadStep - 1) / kPadStep * kPadStep;
+  }
   if (imageStale_ || pad != image_.pad() || !output_) {
     const Texture& source = *plain_->texture;
     image_.assign(source.pixels32(), source.width(), static_cast<int>(std::lround(plain_->rect.x)),
@@ -130,7 +168,11 @@ void SpriteEffectStack::draw(SpriteRenderer& renderer, double now) {
   texture_->setPixels32(canvas_);
   texture_->apply();
   ++uploads_;
-  if (renderer.sprite() != output_) renderer.setSprite(output_);
+  if (target.renderer != nullptr) {
+    if (target.renderer->sprite() != output_) target.renderer->setSprite(output_);
+  } else if (target.widget->texture() != texture_) {
+    target.widget->setTexture(texture_);
+  }
   outputShown_ = true;
   if (animating_) nextFrame_ = now + 1.0 / kAnimationRate;
 }

@@ -1,12 +1,16 @@
-// The worker behind a sprite's effects: it remembers the plain sprite the game gave the object's
-// world sprite renderer, draws every effect that is on into a texture it owns, and shows a sprite
-// of that texture in the plain one's place. It redraws only when a parameter, an effect's switch
-// or the plain sprite changed, or (with an animated effect on) at most 30 times a second; with
-// every effect off it gives the renderer its plain sprite back. Added by the first effect on an
-// object; may also be placed in a scene file.
+// The worker behind a sprite's effects: it remembers the plain picture the game gave the object's
+// world sprite renderer (or, without one, its UI sprite widget), draws every effect that is on
+// into a texture it owns, and shows that in the plain one's place. It redraws only when a
+// parameter, an effect's switch or the plain picture changed, or (with an animated effect on) at
+// most 30 times a second; with every effect off it gives the plain picture back. Added by the
+// first effect on an object; may also be placed in a scene file.
+//
+// On a UI sprite the picture is the widget's whole texture, stretched over the widget as before;
+// effects draw nothing outside it there (the widget's rectangle does not grow for an outline).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/effects/EffectImage.h"
@@ -17,6 +21,7 @@ namespace platform {
 
 class SpriteEffect;
 class SpriteRenderer;
+class UISprite;
 
 class SpriteEffectStack : public Component {
  public:
@@ -35,7 +40,8 @@ class SpriteEffectStack : public Component {
   // Redraws now when anything changed (the frame's late update calls it).
   void refresh();
 
-  // The sprite the game gave the renderer, without effects (null before any).
+  // The sprite the game gave the renderer, without effects (null before any). On a UI sprite, a
+  // sprite of the widget's whole plain texture.
   const SpriteRef& plainSprite() const { return plain_; }
   // The texture the effects are drawn into (null before the first redraw).
   const TextureRef& texture() const { return texture_; }
@@ -51,17 +57,26 @@ class SpriteEffectStack : public Component {
   void onDestroy() override;
 
  private:
-  // Notices a new plain sprite on the renderer; true when the picture must be drawn again.
+  // What the effects show on: the renderer when there is one, else the widget.
+  struct Target {
+    SpriteRenderer* renderer = nullptr;
+    UISprite* widget = nullptr;
+  };
+  // Notice a new plain picture on the target; true when the picture must be drawn again.
   bool takePlainSprite(SpriteRenderer& renderer);
+  bool takePlainTexture(UISprite& widget);
+  bool checkPlainTexture(bool changed);
   void collectShowing();
-  void showPlain(SpriteRenderer& renderer);
-  void draw(SpriteRenderer& renderer, double now);
+  void showPlain(Target target);
+  void draw(Target target, double now);
   void makeOutput(int pad);
 
   SpriteRef plain_;
   std::uint64_t plainRevision_ = 0;
   SpriteRef output_;
   SpriteRef inherited_;  // the original's output after a template copy, until the first redraw
+  TextureRef inheritedTexture_;
+  std::string plainPath_;  // the widget's texture resource path, given back with its texture
   TextureRef texture_;
   EffectImage image_;
   std::vector<Color32> canvas_;
