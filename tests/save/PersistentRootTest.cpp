@@ -14,6 +14,7 @@
 #include "platform/render/Png.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/SceneBackdrop.h"
+#include "online/VelAdManager.h"
 #include "screens/DefaultManager.h"
 #include "sound/SoundManager.h"
 
@@ -54,6 +55,7 @@ class PersistentRoot : public SaveFixture {
     platform::registerRenderComponents();
     platform::registerAudioComponents();
     registerPersistentComponents();
+    registerAdComponents();
     platform::ComponentRegistry::add<SaveReader>("SaveReader");
     memory_->put("Templates/PersistentRoot.json", sourceFile("assets/Templates/PersistentRoot.json"));
     memory_->put("Scenes/SceneLobby.json", sceneFile());
