@@ -88,7 +88,8 @@ TEST_F(EffectsTest, OutlineBandIsAsWideAsTheSpreadSays) {
         float nearest = 1e9F;
         for (int v = 0; v < kH; ++v) {
           for (int u = 0; u < kW; ++u) {
-            if (coveredIn(original, u, v)) nearest = std::min(nearest, std::hypot(static_cast<float>(u - x), static_cast<float>(v - y)));
+            if (!coveredIn(original, u, v)) continue;
+            nearest = std::min(nearest, std::hypot(static_cast<float>(u - x), static_cast<float>(v - y)));
           }
         }
         const Color32 got = shown.at(x, y);

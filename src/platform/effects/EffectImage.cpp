@@ -92,7 +92,8 @@ void EffectImage::assign(const std::vector<Color32>& pixels, int stride, int x, 
   noiseMade_ = false;
   distanceMade_ = false;
   for (int row = 0; row < h; ++row) {
-    std::size_t from = static_cast<std::size_t>(y + row) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(x);
+    const std::size_t from =
+        static_cast<std::size_t>(y + row) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(x);
     if (from + static_cast<std::size_t>(w) > pixels.size()) break;
     std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(from), w,
                 pixels_.begin() + static_cast<std::ptrdiff_t>(index(pad_, row + pad_)));
@@ -135,8 +136,9 @@ void EffectImage::makeNoise() const {
   const float side = static_cast<float>(std::max(contentWidth(), contentHeight()));
   // Broad blotches give the dissolve a moving front; the per-block term breaks it into pixels.
   const float cell = std::max(8.0F, side / 5.0F);
-  const int blocksX = (width_ + block - 1) / block;
-  const int blocksY = (height_ + block - 1) / block;
+  // Blocks are laid over the picture itself, so a border added later does not move them.
+  const int blocksX = (contentWidth() + block - 1) / block;
+  const int blocksY = (contentHeight() + block - 1) / block;
   constexpr int kBins = 4096;
   std::vector<std::uint16_t> bins(static_cast<std::size_t>(blocksX) * static_cast<std::size_t>(blocksY));
   for (int by = 0; by < blocksY; ++by) {
@@ -149,7 +151,9 @@ void EffectImage::makeNoise() const {
       bins[static_cast<std::size_t>(by * blocksX + bx)] = static_cast<std::uint16_t>(bin);
     }
   }
-  auto binAt = [&](int x, int y) { return bins[static_cast<std::size_t>((y / block) * blocksX + x / block)]; };
+  auto binAt = [&](int x, int y) {
+    return bins[static_cast<std::size_t>(((y - pad_) / block) * blocksX + (x - pad_) / block)];
+  };
   // Histogram over the covered pixels, then each bin's middle rank as its threshold, so the
   // thresholds are spread evenly over 0..255 whatever the noise's own distribution.
   std::vector<std::uint32_t> counts(kBins, 0);

@@ -17,7 +17,9 @@ inline std::uint8_t mix(std::uint8_t a, std::uint8_t b, int w) {
 }
 
 // Colour channels of `p` moved toward `q` by w/256; alpha kept.
-inline Color32 mixColor(Color32 p, Color32 q, int w) { return {mix(p.r, q.r, w), mix(p.g, q.g, w), mix(p.b, q.b, w), p.a}; }
+inline Color32 mixColor(Color32 p, Color32 q, int w) {
+  return {mix(p.r, q.r, w), mix(p.g, q.g, w), mix(p.b, q.b, w), p.a};
+}
 
 // Lightening blend: 255 - (255 - p)(255 - q) / 255 per colour channel; alpha of p.
 inline Color32 screen(Color32 p, Color32 q) {

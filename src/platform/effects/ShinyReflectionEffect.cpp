@@ -48,7 +48,8 @@ void ShinyReflectionEffect::render(const EffectImage& image, std::vector<Color32
       Color32& p = canvas[image.index(x, run.y)];
       if (p.a == 0) continue;
       const auto d = static_cast<float>(x - pad - y + h) / span;
-      const float light = std::max(bump(d, centre, kBandHalf), kStreakStrength * bump(d, centre - kStreakGap, kStreakHalf));
+      const float light =
+          std::max(bump(d, centre, kBandHalf), kStreakStrength * bump(d, centre - kStreakGap, kStreakHalf));
       if (light > 0.0F) p = pixels::mixColor(p, kWhite, pixels::weight(light * kMaxBrighten));
     }
   }

@@ -41,8 +41,8 @@ SpriteEffectStack& SpriteEffectStack::on(GameObject& object) {
 
 void SpriteEffectStack::start() {
   if (gameObject().getComponent<SpriteRenderer>() == nullptr && gameObject().getComponent<UISprite>() == nullptr) {
-    logError("sprite effects on \"", gameObject().path(),
-             "\" have no SpriteRenderer or UISprite to draw on; add one to the object (effects draw nothing without it)");
+    logError("sprite effects on \"", gameObject().path(), "\" have no SpriteRenderer or UISprite to draw on; ",
+             "add one to the object (effects draw nothing without it)");
   }
 }
 
@@ -56,7 +56,8 @@ void SpriteEffectStack::refresh() {
   Target target{owner->getComponent<SpriteRenderer>(), nullptr};
   if (target.renderer == nullptr) target.widget = owner->getComponent<UISprite>();
   if (target.renderer == nullptr && target.widget == nullptr) return;
-  const bool plainChanged = target.renderer != nullptr ? takePlainSprite(*target.renderer) : takePlainTexture(*target.widget);
+  const bool plainChanged =
+      target.renderer != nullptr ? takePlainSprite(*target.renderer) : takePlainTexture(*target.widget);
   const double now = Time::time();
   // A hair of slack so a fixed 1/60 s step redraws on exactly every second frame.
   const bool due = animating_ && now + 1e-6 >= nextFrame_;
@@ -92,8 +93,8 @@ bool SpriteEffectStack::takePlainTexture(UISprite& widget) {
   if (!ours && current != (plain_ ? plain_->texture : nullptr)) {
     plain_.reset();
     if (current && current->width() > 0) {
-      plain_ = Sprite::create(current, {0.0F, 0.0F, static_cast<float>(current->width()), static_cast<float>(current->height())},
-                              {0.5F, 0.5F}, 1.0F);
+      const Rect whole{0.0F, 0.0F, static_cast<float>(current->width()), static_cast<float>(current->height())};
+      plain_ = Sprite::create(current, whole, {0.5F, 0.5F}, 1.0F);
     }
     plainPath_ = widget.texturePath();
     inheritedTexture_.reset();

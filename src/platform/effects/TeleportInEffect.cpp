@@ -54,8 +54,8 @@ void TeleportInEffect::render(const EffectImage& image, std::vector<Color32>& ca
   for (int y = 0; y < image.height(); ++y) {
     if (y % block == 0) {
       for (int x = 0; x < image.width(); ++x) {
-        sparkles_[static_cast<std::size_t>(x)] =
-            hashCell(x / block, y / block, static_cast<std::uint32_t>(sparkleFrame)) % 1000U < kSparklesPerMille ? 1 : 0;
+        const std::uint32_t roll = hashCell(x / block, y / block, static_cast<std::uint32_t>(sparkleFrame)) % 1000U;
+        sparkles_[static_cast<std::size_t>(x)] = roll < kSparklesPerMille ? 1 : 0;
       }
     }
     const bool line = ((y - scroll) % period + period) % period < thickness;
