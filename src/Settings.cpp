@@ -33,6 +33,7 @@ const Option kOptions[] = {
     {"--window", "TINTARO_WINDOW", "WxH", "window size in points (default: as last time, first 540x960)"},
     {"--fullscreen", "TINTARO_FULLSCREEN", nullptr, "start fullscreen (F11 or Alt+Enter toggles)"},
     {"--scene", nullptr, "NAME", "open the scene assets/Scenes/NAME.json first"},
+    {"--play", nullptr, "N", "start by playing catalogue stage N (its index in the stage table)"},
     {"--headless", "TINTARO_HEADLESS", nullptr, "run without a display, with a fixed 1/60 s frame step"},
     {"--screen", nullptr, "WxH", "headless screen size in pixels (default: 1080x1920)"},
     {"--frames", nullptr, "N", "stop after N frames (headless: default 60)"},
@@ -109,6 +110,8 @@ std::string apply(Settings& s, const std::string& flag, const std::string& value
   } else if (flag == "--scene") {
     if (value.empty() || value.find_first_of("/\\.") != std::string::npos) return "--scene takes a scene name, not '" + value + "'";
     s.scene = value;
+  } else if (flag == "--play") {
+    if (!parseCount(value, 0, s.playStage)) return "--play takes a stage index from 0, not '" + value + "'";
   } else if (flag == "--headless") {
     s.headless = value != "0" && value != "false";
   } else if (flag == "--screen") {

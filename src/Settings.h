@@ -30,6 +30,7 @@ struct Settings {
   int screenshotEvery = 0;
   std::string inputScript;  // scripted input file for headless runs
   std::string scene;        // the first scene to open; empty: the game's own first scene
+  int playStage = -1;       // catalogue stage index to play first (-1: none)
   bool showHelp = false;
   bool showVersion = false;
 };

@@ -27,6 +27,11 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/services/SimulatedAds.h"
 #include "platform/ui/UiComponents.h"
+#include "data/GameData.h"
+#include "data/StageManager.h"
+#include "platform/effects/SpriteEffects.h"
+#include "play/PlayComponents.h"
+#include "screens/DefaultManager.h"
 #include "online/VelAdManager.h"
 #include "screens/ScreenComponents.h"
 #include "util/VelCamera.h"
@@ -34,7 +39,10 @@
 namespace {
 
 // Until the lobby exists the game opens on the engine's demo scene.
-constexpr const char* kFirstScene = "Demo";
+// Until the lobby exists the game opens on the tutorial stage in the play scene (or, with --play,
+// on a catalogue stage there).
+constexpr const char* kFirstScene = "SceneGame";
+constexpr const char* kTutorialPicture = "tutorialstage";
 // Headless runs without --frames stop after one second of fixed frames.
 constexpr int kDefaultHeadlessFrames = 60;
 
@@ -46,6 +54,9 @@ void registerComponents() {
   registerCameraHelpers();
   registerScreenComponents();
   registerAdComponents();
+  platform::registerEffectComponents();
+  registerPersistentComponents();
+  registerPlayComponents();
 }
 
 // Reads the scripted input file; false (and a message) when it is missing or malformed.
@@ -80,6 +91,26 @@ std::unique_ptr<platform::Backend> openBackend(const Settings& settings) {
   options.fullscreen = settings.fullscreen;
   options.sizeFile = platform::dataFolder() + "/window-size.txt";
   return platform::WindowBackend::open(options);
+}
+
+// Readies the stage the play scene starts with: catalogue stage `playStage`, or the tutorial.
+// False (logged) for an index the stage table does not have.
+bool chooseFirstStage(int playStage) {
+  GameData& data = GameData::getInstance();
+  data.load();
+  if (playStage < 0) {
+    data.mbln_Tutorial = true;
+    data.mstr_TutorialStage = kTutorialPicture;
+    return true;
+  }
+  StageItem* stage = StageManager::getInstance().getStageItemByIndex(playStage);
+  if (stage == nullptr) {
+    platform::logError("--play ", playStage, ": the stage table (Data/orvane_stage) has no stage with that index");
+    return false;
+  }
+  data.mbln_Tutorial = false;
+  data.mp_WorkStage = stage;
+  return true;
 }
 
 }  // namespace
@@ -129,11 +160,13 @@ int main(int argc, char** argv) {
   if (!backend) return 1;
   // Headless runs play silently; a window opens the sound device (silent, with a warning, if none).
   platform::openAudio(settings.headless ? "dummy" : "");
-  std::string scene = settings.scene.empty() ? kFirstScene : settings.scene;
+  std::string scene = settings.scene.empty() || settings.playStage >= 0 ? kFirstScene : settings.scene;
   if (!platform::SceneManager::loadScene(scene)) {
     platform::logError("cannot open the scene '", scene, "' (assets/Scenes/", scene, ".json)");
     return 1;
   }
+  // The saved game needs the keep-alive managers the scene has just made.
+  if (scene == kFirstScene && !chooseFirstStage(settings.playStage)) return 1;
 
   platform::RunOptions run;
   run.frames = settings.frames > 0 ? settings.frames : (settings.headless ? kDefaultHeadlessFrames : 0);

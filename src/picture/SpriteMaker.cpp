@@ -76,7 +76,10 @@ SpriteMaker::SpriteMaker(const SpriteMaker& other)
       mn_OnlyColor(other.mn_OnlyColor),
       m_BackgroundColor(other.m_BackgroundColor) {}
 
-void SpriteMaker::awake() {
+void SpriteMaker::awake() { findParts(); }
+
+void SpriteMaker::findParts() {
+  partsFound_ = true;
   mp_Renderer = gameObject().getComponentRef<platform::SpriteRenderer>();
   mp_UIRenderer = gameObject().getComponentRef<platform::UISprite>();
 }
@@ -109,6 +112,7 @@ void SpriteMaker::setSize(std::int32_t nWidth, std::int32_t nHeight) {
 }
 
 void SpriteMaker::refresh() {
+  if (!partsFound_) findParts();
   if (mp_Renderer) {
     refreshRenderer();
   } else if (mp_UIRenderer) {

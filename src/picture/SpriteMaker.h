@@ -92,6 +92,11 @@ class SpriteMaker : public platform::Component {
   void onDestroy() override;
 
  private:
+  // Looks up the renderer or widget; also done on first use, for a model drawn while its object
+  // is still inactive (not yet awoken).
+  void findParts();
   // Destroys the old texture and makes the new one; null (logged) for a malformed pixel.
   platform::SpriteRef remake(bool useOnlyColor);
+
+  bool partsFound_ = false;
 };

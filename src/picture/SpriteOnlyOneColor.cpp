@@ -30,7 +30,10 @@ SpriteOnlyOneColor::SpriteOnlyOneColor(const SpriteOnlyOneColor& other)
       mn_OnlyColor(other.mn_OnlyColor),
       mstr_Complete(other.mstr_Complete) {}
 
-void SpriteOnlyOneColor::awake() {
+void SpriteOnlyOneColor::awake() { findParts(); }
+
+void SpriteOnlyOneColor::findParts() {
+  partsFound_ = true;
   platform::GameObject& own = gameObject();
   mp_Renderer = own.getComponentRef<platform::SpriteRenderer>();
   mp_UIRenderer = own.getComponentRef<platform::UISprite>();
@@ -89,6 +92,7 @@ void SpriteOnlyOneColor::setSize(std::int32_t nWidth, std::int32_t nHeight) {
 }
 
 void SpriteOnlyOneColor::refresh() {
+  if (!partsFound_) findParts();
   if (mp_Renderer) {
     refreshRenderer();
   } else if (mp_UIRenderer) {
@@ -161,6 +165,7 @@ void SpriteOnlyOneColor::deliverComplete() {
 }
 
 void SpriteOnlyOneColor::setInEffect(platform::GameObject* target, const std::string& complete) {
+  if (!partsFound_) findParts();
   if (platform::SpriteRenderer* renderer = mp_Renderer.get()) renderer->setSortingOrder(1);
   if (platform::SpriteRenderer* outline = mp_RendererOutline.get()) outline->setSortingOrder(2);
   mp_Receiver = platform::ObjectRef(target);
@@ -214,6 +219,7 @@ void SpriteOnlyOneColor::setInEffect_Complete() {
 }
 
 void SpriteOnlyOneColor::setCompleteEffect(platform::GameObject* target, const std::string& complete) {
+  if (!partsFound_) findParts();
   mp_Receiver = platform::ObjectRef(target);
   mstr_Complete = complete;
   if (auto* rainbow = mp_Effect_Rainbow.get()) rainbow->setEnable(false);
@@ -221,6 +227,7 @@ void SpriteOnlyOneColor::setCompleteEffect(platform::GameObject* target, const s
 }
 
 void SpriteOnlyOneColor::setOutEffect() {
+  if (!partsFound_) findParts();
   if (platform::SpriteRenderer* renderer = mp_Renderer.get()) renderer->setSortingOrder(2);
   if (platform::SpriteRenderer* outline = mp_RendererOutline.get()) outline->setSortingOrder(1);
   setOutlineActive(true);

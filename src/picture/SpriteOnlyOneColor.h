@@ -85,6 +85,11 @@ class SpriteOnlyOneColor : public platform::Component {
   void onDestroy() override;
 
  private:
+  // Looks up the renderers and effects; also done on first use, since the play scene draws the
+  // piece and the hint while their objects are still inactive (not yet awoken).
+  void findParts();
   void deliverComplete();
   void setOutlineActive(bool active);
+
+  bool partsFound_ = false;
 };
