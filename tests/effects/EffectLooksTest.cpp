@@ -1,6 +1,6 @@
 // What each effect draws part-way: the dissolve's share and fixed order, the outline's band width,
 // the rainbow's flow and mix, the reflection's sweep, the teleport-in's lines and the pixel-die's
-// fall. Measured on the sample picture against its plain pixels.
+// crumbling fall. Measured on the sample picture against its plain pixels.
 #include <cmath>
 #include <cstdlib>
 
@@ -219,7 +219,7 @@ TEST_F(EffectsTest, TeleportInShowsScrollingLinesWhileFadedIn) {
   EXPECT_NEAR(static_cast<double>(brightest), 128.0, 1.0);
 }
 
-TEST_F(EffectsTest, PixelDieDropsAndFadesMoreAsTheAmountGrows) {
+TEST_F(EffectsTest, PixelDieCrumblesFromTheBottomAndFadesMoreAsTheAmountGrows) {
   SpriteRenderer* renderer = picture();
   auto* die = renderer->gameObject().addComponent<PixelDieEffect>();
   die->setEnable(true);
@@ -242,9 +242,12 @@ TEST_F(EffectsTest, PixelDieDropsAndFadesMoreAsTheAmountGrows) {
     Drawn shown = drawn(*renderer);
     double alpha = 0.0;
     int fallenBelow = 0;
+    int inPlaceLow = 0;  // picture pixels still where they were, below and above the middle
+    int inPlaceHigh = 0;
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
         const Color32 p = shown.at(x, y);
+        if (coveredIn(original, x, y) && p == plainAt(original, x, y)) (y < kH / 2 ? inPlaceLow : inPlaceHigh) += 1;
         if (y > top) {
           EXPECT_EQ(p.a, 0);  // nothing rises above the picture
         }
@@ -254,11 +257,13 @@ TEST_F(EffectsTest, PixelDieDropsAndFadesMoreAsTheAmountGrows) {
     }
     ASSERT_GT(alpha, 0.0);
     EXPECT_LT(alpha, lastAlpha);
-    // Blocks that have started to fall show below the picture's lowest row.
-    if (amount > 0.0F) {
-      EXPECT_GT(fallenBelow, 0);
-    } else {
+    // Part-way, the picture crumbles from the bottom up and falling blocks show below its lowest
+    // row (which goes first, so late on there is little left to fall there).
+    if (amount == 0.0F) {
       EXPECT_EQ(fallenBelow, 0);
+    } else if (amount < 0.8F) {
+      EXPECT_GT(fallenBelow, 0);
+      EXPECT_LT(inPlaceLow, inPlaceHigh);
     }
     lastAlpha = alpha;
   }

@@ -111,7 +111,7 @@ TEST_F(Gallery, EveryEffectShowsMidWayBesideThePlainFace) {
       {"rainbow", {150.0F, 90.0F}, 1.0F, 1.0F},
       {"reflection", {-150.0F, -90.0F}, 1.0F, 1.0F},
       {"outline", {150.0F, -90.0F}, 1.1F, 1.6F},
-      {"pixel-die", {-150.0F, -270.0F}, 0.3F, 0.95F},
+      {"pixel-die", {-150.0F, -270.0F}, 0.3F, 1.0F},
       {"rainbow and reflection", {150.0F, -270.0F}, 1.0F, 1.0F},
   };
   for (const Look& look : looks) {

@@ -1,5 +1,6 @@
-// Pixel-die: each block starts to fall at its own noise threshold, dropping faster as it goes and
-// drifting a little sideways while it fades; at amount 1 every block has fallen away.
+// Pixel-die: the picture crumbles from the bottom up: each block starts to fall at a threshold made
+// of its height and its noise, dropping faster as it goes and drifting a little sideways while it
+// fades; at amount 1 every block has fallen away.
 #include <algorithm>
 #include <array>
 
@@ -11,12 +12,14 @@ namespace platform {
 
 namespace {
 // A block starts falling when the amount passes kStartSpan x its threshold and is gone
-// kFallSpan later, so at amount 1 all have gone.
+// kFallSpan later, so at amount 1 all have gone. Of the threshold, kHeightShare comes from the
+// block's height in the picture (low rows first) and the rest from its noise.
 constexpr float kStartSpan = 0.7F;
 constexpr float kFallSpan = 0.3F;
 // How far a block falls by the time it is gone, in picture heights; sideways drift in blocks.
-constexpr float kFallHeights = 0.4F;
+constexpr float kFallHeights = 0.5F;
 constexpr float kDriftBlocks = 6.0F;
+constexpr int kHeightShare = 115;  // of 256
 }  // namespace
 
 void PixelDieEffect::setAmount(float amount) {
@@ -28,7 +31,7 @@ void PixelDieEffect::readParams(FieldReader& fields) { readUnit(fields, "amount"
 void PixelDieEffect::render(const EffectImage& image, std::vector<Color32>& canvas, double /*seconds*/) const {
   if (amount_ <= 0.0F) return;
   const std::vector<std::uint8_t>& noise = image.noise();
-  // Everything about a block but its drift depends only on its noise level: one table a redraw.
+  // Everything about a block but its drift depends only on its threshold: one table a redraw.
   struct Fall {
     float progress;
     int drop;     // pixels down
@@ -39,12 +42,15 @@ void PixelDieEffect::render(const EffectImage& image, std::vector<Color32>& canv
   for (std::size_t level = 0; level < falls.size(); ++level) {
     const float start = kStartSpan * static_cast<float>(level) / 256.0F;
     const float progress = std::clamp((amount_ - start) / kFallSpan, 0.0F, 1.0F);
-    falls[level] = {progress, static_cast<int>(progress * progress * fallPixels), pixels::weight(1.0F - progress)};
+    // Falling speeds up and fading comes late, so the blocks are seen to drop before they go.
+    const float squared = progress * progress;
+    falls[level] = {progress, static_cast<int>(squared * fallPixels), pixels::weight(1.0F - squared)};
   }
   // Read from the picture as it came in; write the moved blocks onto a cleared canvas.
   scratch_.assign(canvas.begin(), canvas.end());
   std::fill(canvas.begin(), canvas.end(), Color32{});
   const int block = image.blockSize();
+  const int rows = std::max(1, image.contentHeight());
   const float driftPixels = kDriftBlocks * static_cast<float>(block);
   // Each block's sideways drift at full progress, hashed once per row of blocks.
   drifts_.resize(static_cast<std::size_t>(image.width()));
@@ -56,11 +62,12 @@ void PixelDieEffect::render(const EffectImage& image, std::vector<Color32>& canv
         drifts_[static_cast<std::size_t>(x)] = (hashUnit(x / block, driftRow, 71U) - 0.5F) * driftPixels;
       }
     }
+    const int rowShare = kHeightShare * std::clamp(run.y - image.pad(), 0, rows - 1) / rows;
     for (int x = run.begin; x < run.end; ++x) {
       const std::size_t i = image.index(x, run.y);
       Color32 c = scratch_[i];
       if (c.a == 0) continue;
-      const Fall& fall = falls[noise[i]];
+      const Fall& fall = falls[static_cast<std::size_t>(rowShare + (((256 - kHeightShare) * noise[i]) >> 8))];
       if (fall.progress >= 1.0F) continue;
       int tx = x;
       int ty = run.y;
