@@ -1,5 +1,6 @@
-// The effects of the pack. Each is a component placed on an object with a world sprite renderer;
-// its parameters are clamped to their ranges and take effect at the end of the frame's updates.
+// The effects of the pack. Each is a component placed on an object with a world sprite renderer
+// (or a UI sprite). Parameters are held to their ranges and are drawn at the next late update, so
+// a change made by a tween (which runs after the late updates) shows one frame later.
 #pragma once
 
 #include <cstdint>
@@ -95,8 +96,8 @@ class OutlineEffect : public SpriteEffect {
   float spread_ = 0.0F;
 };
 
-// Blocks of the picture dropping down and fading away in a fixed noisy order. amount 1: all gone;
-// 0: the picture unchanged.
+// The picture crumbling from the bottom up: blocks drop and fade away in a fixed, noisy order.
+// amount 1: all gone; 0: the picture unchanged.
 class PixelDieEffect : public SpriteEffect {
  public:
   float amount() const { return amount_; }
