@@ -1,8 +1,9 @@
 // The end states of every effect: the parameter values at which the picture must be exactly the
-// plain one, and those at which nothing at all may be drawn.
+// plain one, those at which nothing at all may be drawn, and parameters landing on their ends.
 #include <functional>
 
 #include "EffectsTestSupport.h"
+#include "platform/engine/Tween.h"
 
 namespace effectstest {
 namespace {
@@ -125,6 +126,29 @@ TEST_F(EffectsTest, ParametersAreHeldToTheirRanges) {
   EXPECT_FLOAT_EQ(teleport->alpha(), 1.0F);
   EXPECT_FLOAT_EQ(outline->spread(), 0.0F);
   EXPECT_EQ(outline->color(), (Color{1.0F, 0.5F, 0.0F, 0.25F}));
+}
+
+// The piece's completion checks its outline for exactly spread 0.02 and colour alpha 0, so tweens
+// of the parameters must land on their end values exactly, also when completed early.
+TEST_F(EffectsTest, TweenedParametersLandExactlyOnTheirEnds) {
+  SpriteRenderer* renderer = picture();
+  auto* outline = renderer->gameObject().addComponent<OutlineEffect>();
+  outline->setEnable(true);
+  outline->setColor({0.3F, 0.6F, 0.9F, 1.0F});
+  GameObject* object = &renderer->gameObject();
+  for (bool early : {false, true}) {
+    SCOPED_TRACE(early ? "completed early" : "run to the end");
+    outline->setSpread(0.0F);
+    outline->setColor({0.3F, 0.6F, 0.9F, 1.0F});
+    Tweens::to(object, [outline] { return outline->spread(); }, [outline](float v) { outline->setSpread(v); }, 0.02F,
+               1.0F);
+    Tweens::to(object, [outline] { return outline->color(); }, [outline](Color c) { outline->setColor(c); },
+               Color{0.3F, 0.6F, 0.9F, 0.0F}, 1.0F);
+    steps(early ? 20 : 70);
+    if (early) Tweens::completeAll();
+    EXPECT_EQ(outline->spread(), 0.02F);
+    EXPECT_EQ(outline->color().a, 0.0F);
+  }
 }
 
 }  // namespace
