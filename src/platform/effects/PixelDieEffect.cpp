@@ -20,6 +20,8 @@ constexpr float kFallSpan = 0.3F;
 constexpr float kFallHeights = 0.5F;
 constexpr float kDriftBlocks = 6.0F;
 constexpr int kHeightShare = 115;  // of 256
+// Height of the fade at the bottom edge, in picture heights.
+constexpr float kEdgeFadeHeights = 0.15F;
 }  // namespace
 
 void PixelDieEffect::setAmount(float amount) {
@@ -51,6 +53,7 @@ void PixelDieEffect::render(const EffectImage& image, std::vector<Color32>& canv
   std::fill(canvas.begin(), canvas.end(), Color32{});
   const int block = image.blockSize();
   const int rows = std::max(1, image.contentHeight());
+  const float edgeRows = std::max(1.0F, kEdgeFadeHeights * static_cast<float>(rows));
   const float driftPixels = kDriftBlocks * static_cast<float>(block);
   // Each block's sideways drift at full progress, hashed once per row of blocks.
   drifts_.resize(static_cast<std::size_t>(image.width()));
@@ -74,9 +77,12 @@ void PixelDieEffect::render(const EffectImage& image, std::vector<Color32>& canv
       if (fall.progress > 0.0F) {
         tx += static_cast<int>(drifts_[static_cast<std::size_t>(x)] * fall.progress);
         ty -= fall.drop;
-        c.a = pixels::scale(c.a, fall.opacity);
+        if (tx < 0 || tx >= image.width() || ty < 0) continue;
+        // Falling blocks fade out toward the bottom edge instead of piling up against it.
+        const float edge = std::min(1.0F, static_cast<float>(ty) / edgeRows);
+        const float nearEdge = 1.0F - (1.0F - edge) * std::min(1.0F, fall.progress * 4.0F);
+        c.a = pixels::scale(pixels::scale(c.a, fall.opacity), pixels::weight(nearEdge));
       }
-      if (tx < 0 || tx >= image.width() || ty < 0) continue;
       Color32& target = canvas[image.index(tx, ty)];
       if (c.a >= target.a) target = c;
     }
