@@ -38,6 +38,8 @@ void PixelDieEffect::render(const EffectImage& image, std::vector<Color32>& canv
     float progress;
     int drop;     // pixels down
     int opacity;  // weight 0..256
+    int edgeMix;  // how much of the bottom-edge fade applies, 0..256 (a block just starting to fall
+                  // near the edge does not dim at once)
   };
   std::array<Fall, 256> falls{};
   const float fallPixels = kFallHeights * static_cast<float>(image.contentHeight());
@@ -46,14 +48,19 @@ void PixelDieEffect::render(const EffectImage& image, std::vector<Color32>& canv
     const float progress = std::clamp((amount_ - start) / kFallSpan, 0.0F, 1.0F);
     // Falling speeds up and fading comes late, so the blocks are seen to drop before they go.
     const float squared = progress * progress;
-    falls[level] = {progress, static_cast<int>(squared * fallPixels), pixels::weight(1.0F - squared)};
+    falls[level] = {progress, static_cast<int>(squared * fallPixels), pixels::weight(1.0F - squared),
+                    pixels::weight(progress * 4.0F)};
   }
   // Read from the picture as it came in; write the moved blocks onto a cleared canvas.
   scratch_.assign(canvas.begin(), canvas.end());
   std::fill(canvas.begin(), canvas.end(), Color32{});
   const int block = image.blockSize();
   const int rows = std::max(1, image.contentHeight());
-  const float edgeRows = std::max(1.0F, kEdgeFadeHeights * static_cast<float>(rows));
+  const int edgeRows = std::max(1, static_cast<int>(kEdgeFadeHeights * static_cast<float>(rows)));
+  edgeFade_.resize(static_cast<std::size_t>(edgeRows));
+  for (int row = 0; row < edgeRows; ++row) {
+    edgeFade_[static_cast<std::size_t>(row)] = pixels::weight(static_cast<float>(row) / static_cast<float>(edgeRows));
+  }
   const float driftPixels = kDriftBlocks * static_cast<float>(block);
   // Each block's sideways drift at full progress, hashed once per row of blocks.
   drifts_.resize(static_cast<std::size_t>(image.width()));
@@ -79,9 +86,12 @@ void PixelDieEffect::render(const EffectImage& image, std::vector<Color32>& canv
         ty -= fall.drop;
         if (tx < 0 || tx >= image.width() || ty < 0) continue;
         // Falling blocks fade out toward the bottom edge instead of piling up against it.
-        const float edge = std::min(1.0F, static_cast<float>(ty) / edgeRows);
-        const float nearEdge = 1.0F - (1.0F - edge) * std::min(1.0F, fall.progress * 4.0F);
-        c.a = pixels::scale(pixels::scale(c.a, fall.opacity), pixels::weight(nearEdge));
+        int opacity = fall.opacity;
+        if (ty < edgeRows) {
+          const int dim = ((256 - edgeFade_[static_cast<std::size_t>(ty)]) * fall.edgeMix) >> 8;
+          opacity = (opacity * (256 - dim)) >> 8;
+        }
+        c.a = pixels::scale(c.a, opacity);
       }
       Color32& target = canvas[image.index(tx, ty)];
       if (c.a >= target.a) target = c;

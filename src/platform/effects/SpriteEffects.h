@@ -109,9 +109,10 @@ class PixelDieEffect : public SpriteEffect {
 
  private:
   float amount_ = 0.0F;
-  // The picture before the fall and each column's drift, kept between redraws.
+  // The picture before the fall, each column's drift and the bottom rows' fade, kept between redraws.
   mutable std::vector<Color32> scratch_;
   mutable std::vector<float> drifts_;
+  mutable std::vector<int> edgeFade_;
 };
 
 // Registers the effects and the stack for scene files: "PixelDissolveEffect", "TeleportInEffect",
