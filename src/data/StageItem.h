@@ -9,6 +9,11 @@
 
 #include "platform/engine/Math.h"
 
+namespace platform {
+class SpriteRenderer;
+class UISprite;
+}  // namespace platform
+
 class StageItem {
  public:
   bool isComplete() const { return mbln_Complete; }
@@ -29,6 +34,12 @@ class StageItem {
   // Replaces the table from that text. A colour group that does not parse, or is missing, stays
   // (0, 0, 0, 0). A count that is not a number, or above kMaxColors, leaves no table (logged).
   void setColorTableString(const std::string& value);
+
+  // The completed (blnComplete) or ready thumbnail "Data/Image/<name>" on a UI sprite, fitted in a
+  // 200 x 200 box keeping its shape; a missing texture leaves the sprite as it was.
+  void setThumbTexture(bool blnComplete, platform::UISprite* sprite) const;
+  // The same on a world sprite, one pixel per unit; note that true selects the ready thumbnail.
+  void setThumbTexture(bool blnReady, platform::SpriteRenderer* renderer) const;
 
   // A picture's palette has at most 255 usable entries; a larger count is a damaged text.
   static constexpr std::int32_t kMaxColors = 255;

@@ -1,0 +1,86 @@
+// Stage thumbnails: which texture each flag picks, the 200-unit fit of the UI sprite, and a
+// missing thumbnail leaving the sprite alone.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/StageItem.h"
+#include "platform/base/Resources.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Png.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Widgets.h"
+
+namespace {
+
+class Thumbnails : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Engine::reset();
+    auto memory = std::make_unique<platform::MemoryResources>();
+    memory_ = memory.get();
+    previous_ = platform::setResources(std::move(memory));
+    stage_.mstr_ThumbReady = "cat_ready";
+    stage_.mstr_ThumbComplete = "cat_complete";
+    putTexture("cat_ready", 300, 150);
+    putTexture("cat_complete", 120, 360);
+  }
+  void TearDown() override {
+    platform::Engine::reset();
+    platform::setResources(std::move(previous_));
+  }
+  void putTexture(const std::string& name, int w, int h) {
+    auto texture = platform::Texture::create(w, h);
+    memory_->put("Data/Image/" + name + ".png", platform::encodePng(*texture));
+  }
+
+  platform::MemoryResources* memory_ = nullptr;
+  StageItem stage_;
+  std::unique_ptr<platform::ResourceProvider> previous_;
+};
+
+TEST_F(Thumbnails, UiSpriteGetsTheChosenThumbnailFittedInTwoHundredUnits) {
+  struct Case {
+    bool complete;
+    int texW, texH;
+    float w, h;
+  };
+  for (const Case& c : {Case{false, 300, 150, 200, 100}, Case{true, 120, 360, 66, 200}}) {
+    auto* sprite = platform::GameObject::create("Image")->addComponent<platform::UISprite>();
+    stage_.setThumbTexture(c.complete, sprite);
+    ASSERT_TRUE(sprite->texture());
+    EXPECT_EQ(sprite->texture()->width(), c.texW);
+    EXPECT_EQ(sprite->texture()->height(), c.texH);
+    EXPECT_EQ(sprite->width(), c.w);
+    EXPECT_EQ(sprite->height(), c.h);
+  }
+  // A square picture takes the second rule: 200 x 200.
+  putTexture("cat_complete", 90, 90);
+  auto* square = platform::GameObject::create("Square")->addComponent<platform::UISprite>();
+  stage_.setThumbTexture(true, square);
+  EXPECT_EQ(square->width(), 200.0F);
+  EXPECT_EQ(square->height(), 200.0F);
+}
+
+TEST_F(Thumbnails, WorldSpriteFlagSelectsTheReadyThumbnail) {
+  auto* renderer = platform::GameObject::create("Preview")->addComponent<platform::SpriteRenderer>();
+  stage_.setThumbTexture(true, renderer);
+  ASSERT_TRUE(renderer->sprite());
+  EXPECT_EQ(renderer->sprite()->size(), (platform::Vec2{300, 150}));
+  EXPECT_EQ(renderer->drawMaterial().mainTexture(), renderer->sprite()->texture);
+  stage_.setThumbTexture(false, renderer);
+  EXPECT_EQ(renderer->sprite()->size(), (platform::Vec2{120, 360}));
+}
+
+TEST_F(Thumbnails, MissingThumbnailLeavesTheSpriteAlone) {
+  auto* sprite = platform::GameObject::create("Image")->addComponent<platform::UISprite>();
+  sprite->setSize(50, 60);
+  stage_.mstr_ThumbComplete = "nowhere";
+  stage_.setThumbTexture(true, sprite);
+  EXPECT_FALSE(sprite->texture());
+  EXPECT_EQ(sprite->width(), 50.0F);
+  EXPECT_EQ(sprite->height(), 60.0F);
+}
+
+}  // namespace
