@@ -35,6 +35,7 @@
 #include "online/VelAdManager.h"
 #include "screens/ScreenComponents.h"
 #include "util/VelCamera.h"
+#include "util/VelColorChange.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void registerComponents() {
   registerScreenComponents();
   registerAdComponents();
   platform::registerEffectComponents();
+  registerColorChange();
   registerPersistentComponents();
   registerPlayComponents();
 }
@@ -148,6 +150,8 @@ int main(int argc, char** argv) {
 
   platform::Application::setVersion(versionString());
   platform::Application::setDevelopmentHost(settings.debug);
+  // --debug is the game's debug switch too: debug-only objects show and the debug aids work.
+  GameData::mbln_Debug = settings.debug;
   platform::Application::setRecordUrls(settings.headless);
   std::string adsError;
   if (!platform::SimulatedAdProvider::install(settings.ads, adsError)) {
