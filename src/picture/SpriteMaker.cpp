@@ -26,14 +26,22 @@ int playableIndex(const std::vector<bool>& enabler, int n) {
   return -1;
 }
 
-platform::SpriteRef makeSprite(int width, int height, const std::vector<Color>& colors, platform::TextureRef& texture) {
+platform::SpriteRef makeSprite(int width, int height, const std::vector<platform::Color32>& pixels,
+                               platform::TextureRef& texture) {
   texture = platform::Texture::create(width, height);
   if (!texture || texture->width() == 0) return nullptr;
   texture->setFilterMode(platform::FilterMode::Bilinear);
-  texture->setPixels(colors);
+  texture->setPixels32(pixels);
   texture->apply();
   platform::Rect whole{0.0F, 0.0F, static_cast<float>(width), static_cast<float>(height)};
   return platform::Sprite::create(texture, whole, {0.5F, 0.5F}, 1.0F);
+}
+
+std::vector<platform::Color32> toPixels(const std::vector<Color>& palette) {
+  std::vector<platform::Color32> out;
+  out.reserve(palette.size());
+  for (const Color& c : palette) out.push_back(platform::Color32::from(c));
+  return out;
 }
 
 void fitInBox(int width, int height, int boxWidth, int boxHeight, int& outWidth, int& outHeight) {
@@ -125,7 +133,8 @@ platform::SpriteRef SpriteMaker::remake(bool useOnlyColor) {
   mp_Texture.reset();
   if (mlst_Pixels.empty() || mn_Width <= 0 || mn_Height <= 0) return nullptr;
   const std::size_t paletteSize = mlst_ColorsCurrent.size();
-  std::vector<Color> colors(mlst_Pixels.size(), Color::clear());
+  const std::vector<platform::Color32> palette = picture_drawing::toPixels(mlst_ColorsCurrent);
+  std::vector<platform::Color32> colors(mlst_Pixels.size(), platform::Color32{});
   for (std::size_t i = 0; i < mlst_Pixels.size(); ++i) {
     const std::uint8_t p = mlst_Pixels[i];
     if (p == PictureRecord::kNoPixel) continue;
@@ -135,7 +144,7 @@ platform::SpriteRef SpriteMaker::remake(bool useOnlyColor) {
       return nullptr;
     }
     if (useOnlyColor && mn_OnlyColor != -1 && p != mn_OnlyColor) continue;
-    colors[i] = mlst_ColorsCurrent[p];
+    colors[i] = palette[p];
   }
   return picture_drawing::makeSprite(mn_Width, mn_Height, colors, mp_Texture);
 }

@@ -25,10 +25,12 @@ namespace picture_drawing {
 
 // The palette position of playable colour n (the n-th entry whose enabler is false), or -1.
 int playableIndex(const std::vector<bool>& enabler, int n);
-// A texture of `colors` (bottom row first), bilinear and applied, and a sprite of all of it with
+// A texture of `pixels` (bottom row first), bilinear and applied, and a sprite of all of it with
 // its pivot at the centre and one pixel per world unit.
-platform::SpriteRef makeSprite(int width, int height, const std::vector<platform::Color>& colors,
+platform::SpriteRef makeSprite(int width, int height, const std::vector<platform::Color32>& pixels,
                                platform::TextureRef& texture);
+// The palette as stored pixels, converted once per entry rather than once per pixel.
+std::vector<platform::Color32> toPixels(const std::vector<platform::Color>& palette);
 // Fits a width x height picture into a boxWidth x boxHeight box keeping its shape; whole units.
 void fitInBox(int width, int height, int boxWidth, int boxHeight, int& outWidth, int& outHeight);
 

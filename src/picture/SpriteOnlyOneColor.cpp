@@ -103,11 +103,11 @@ void SpriteOnlyOneColor::refresh() {
 namespace {
 
 // Only the chosen colour, in its palette value; every other pixel (and "no pixel") transparent.
-std::vector<Color> onlyColorPixels(const std::vector<std::uint8_t>& pixels, const std::vector<Color>& palette,
-                                   std::int32_t only) {
-  std::vector<Color> colors(pixels.size(), Color::clear());
+std::vector<platform::Color32> onlyColorPixels(const std::vector<std::uint8_t>& pixels, const std::vector<Color>& palette,
+                                              std::int32_t only) {
+  std::vector<platform::Color32> colors(pixels.size(), platform::Color32{});
   if (only < 0 || static_cast<std::size_t>(only) >= palette.size()) return colors;
-  const Color shown = palette[static_cast<std::size_t>(only)];
+  const platform::Color32 shown = platform::Color32::from(palette[static_cast<std::size_t>(only)]);
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     if (pixels[i] == only) colors[i] = shown;
   }
