@@ -183,6 +183,8 @@ void SceneGame::framePicture() {
 }
 
 void SceneGame::Ready() {
+  // A restart during the appear effect must not let the earlier appear offer a piece.
+  appearTween_.value.kill();
   if (UIManager* manager = ui()) manager->activeUI("UI_INGAME");
   mbln_Pause = false;
   if (platform::UILabel* label = mp_lblCompletePercent.get()) label->setText("0%");
@@ -230,7 +232,7 @@ void SceneGame::Ready() {
   playEffect("GAMESTART", 0.5F);
   auto appearRef = mp_SpriteMaker_InEffect;
   auto self = platform::ComponentRef<SceneGame>(objectRef(), this);
-  platform::Tweens::to(
+  appearTween_.value = platform::Tweens::to(
       &gameObject(), [appearRef] { return appearRef ? appearRef->amount() : 0.0F; },
       [appearRef](float v) {
         if (appearRef) appearRef->setAmount(v);

@@ -137,6 +137,7 @@ class SceneGame : public platform::Component {
   platform::GameObject* hint() const;
 
   platform::FreshOnCopy<platform::Tween> progressTween_;
+  platform::FreshOnCopy<platform::Tween> appearTween_;
   int framedWidth_ = 0;   // screen size the camera was last framed for, pixels
   int framedHeight_ = 0;
 

@@ -246,7 +246,12 @@ TEST_F(Rules, RestartMidStageStartsOverUncoloured) {
   EXPECT_EQ(percentText(), "0.0%");
   EXPECT_EQ(picture->getCurrentColorTable()[1], SceneGame::kUncoloured);
   EXPECT_FALSE(active("ImageFore"));
-  seconds(2.1F);
+  // Started over again during the appear effect: only the latest appear offers the piece.
+  seconds(1.5F);
+  game()->Ready();
+  seconds(1.0F);
+  EXPECT_EQ(game()->m_State, GAMESTATE::WAIT);
+  seconds(1.1F);
   EXPECT_EQ(game()->m_State, GAMESTATE::PLAY);
   EXPECT_EQ(pieceObject()->getComponent<SpriteOnlyOneColor>()->onlyColor(), 1);
 }
