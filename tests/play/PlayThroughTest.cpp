@@ -20,9 +20,12 @@ class PlayThrough : public PlayScene {
       EXPECT_EQ(pieceObject()->localPosition(), (Vec3{0, 0, 0}));
       seconds(1.1F);
       EXPECT_EQ(game()->msv_StageCurrent.get(), before + 1);
+      tutorialAfterPlacing.push_back(active("UI Root/UI_TUTORIAL"));
     }
     seconds(1.0F);
   }
+  // Whether the tutorial panel was up right after each placed colour.
+  std::vector<bool> tutorialAfterPlacing;
 };
 
 TEST_F(PlayThrough, TutorialFromTheFirstPieceToTheClearPanel) {
@@ -36,6 +39,11 @@ TEST_F(PlayThrough, TutorialFromTheFirstPieceToTheClearPanel) {
   EXPECT_TRUE(active("UI Root/UI_GAMECLEAR"));
   EXPECT_TRUE(active("ClearBackground"));
   EXPECT_FALSE(active("ImageFore"));
+  // A message follows the first colour only, and the clear (the last placement) brings two more.
+  ASSERT_GE(tutorialAfterPlacing.size(), 3U);
+  EXPECT_TRUE(tutorialAfterPlacing.front());
+  for (std::size_t i = 1; i + 1 < tutorialAfterPlacing.size(); ++i) EXPECT_FALSE(tutorialAfterPlacing[i]) << i;
+  EXPECT_TRUE(tutorialAfterPlacing.back());
   // The tutorial stores no completion at the clear; leaving it marks the tutorial done and saves.
   EXPECT_FALSE(platform::preferences().hasKey(GameData::kDataKey));
   readTutorial();

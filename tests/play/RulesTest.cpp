@@ -256,6 +256,36 @@ TEST_F(Rules, RestartMidStageStartsOverUncoloured) {
   EXPECT_EQ(pieceObject()->getComponent<SpriteOnlyOneColor>()->onlyColor(), 1);
 }
 
+TEST_F(Rules, SettingsSwitchesSaveAndLeavingIsRefusedOnlyInTheTutorial) {
+  putBands("bands", 300, 200, 2);
+  openPicture("bands");
+  click("UI Root/UI_INGAME/Bar/BTN_INGAME_Setting");
+  seconds(0.7F);
+  EXPECT_FALSE(active("UI Root/UI_SETTING/BTN_SETTING_Sound/image"));
+  click("UI Root/UI_SETTING/BTN_SETTING_Sound");
+  EXPECT_FALSE(GameData::getInstance().mbln_Effect);
+  EXPECT_TRUE(active("UI Root/UI_SETTING/BTN_SETTING_Sound/image"));
+  ASSERT_TRUE(platform::preferences().hasKey(GameData::kDataKey));  // saved at once
+  click("UI Root/UI_SETTING/BTN_SETTING_Sound");
+  EXPECT_TRUE(GameData::getInstance().mbln_Effect);
+  EXPECT_FALSE(active("UI Root/UI_SETTING/BTN_SETTING_Sound/image"));
+
+  GameData::getInstance().mbln_Tutorial = true;
+  click("UI Root/UI_SETTING/BTN_SETTING_Exit");
+  seconds(0.7F);
+  EXPECT_EQ(popupText("UI_PopupOK"), VelLocal::get("튜토리얼 스테이지를 취소하고 나갈 수 없습니다."));
+  EXPECT_TRUE(active("UI Root/UI_SETTING"));
+  click("UI Root/Popups/UI_PopupOK/Window/btnOK");
+  seconds(0.7F);
+
+  GameData::getInstance().mbln_Tutorial = false;
+  SceneGame* before = game();
+  click("UI Root/UI_SETTING/BTN_SETTING_Exit");
+  seconds(0.7F);
+  EXPECT_NE(game(), before);  // left the stage; nothing of it is kept
+  EXPECT_FALSE(stage_.isComplete());
+}
+
 TEST_F(Rules, UnplayableStagesSayWhyAndLeave) {
   putBands("blank", 300, 200, 0);
   for (const char* name : {"missing", "blank"}) {
