@@ -30,10 +30,6 @@
 #include "sound/SoundManager.h"
 #include "util/VelLocal.h"
 #include "util/VelUtility.h"
-#if __has_include("screens/SceneStage.h")
-#include "screens/SceneStage.h"
-#define TINTARO_HAS_SCENE_STAGE 1
-#endif
 
 using platform::GameObject;
 using platform::Vec3;
@@ -348,9 +344,8 @@ void SceneGame::showNextPiece() {
 void SceneGame::storeCompletion() {
   GameData& data = GameData::getInstance();
   if (data.mbln_Tutorial || data.mp_WorkStage == nullptr) return;
-#ifdef TINTARO_HAS_SCENE_STAGE
-  if (!data.mp_WorkStage->isComplete()) SceneStage::mbln_ClearEffect = true;
-#endif
+  // The stage-select screen, once it exists, is to be told here (SceneStage::mbln_ClearEffect) to
+  // play its completion effect for a stage completed for the first time.
   data.mp_WorkStage->setComplete();
   data.save();
 }
@@ -569,17 +564,15 @@ void SceneGame::BTN_SETTING_Exit_Complete() { leaveStage(); }
 
 void SceneGame::BTN_GAMECLEAR_Exit() {
   GameData& data = GameData::getInstance();
-  const bool tutorial = data.mbln_Tutorial;
-  if (tutorial) {
+  if (data.mbln_Tutorial) {
     data.mbln_Tutorial = false;
     data.mbln_TutorialComplete = true;
     data.save();
   }
   if (SoundManager* sound = SoundManager::getInstance()) sound->VolumeBGM(1.0F);
   leaveStage();
-#ifdef TINTARO_HAS_SCENE_STAGE
-  if (!tutorial) SceneStage::cmd_CheckReviewPage();
-#endif
+  // Leaving a catalogue stage is also where the stage-select screen, once it exists, checks for the
+  // review prompt (SceneStage::cmd_CheckReviewPage).
 }
 
 void SceneGame::cmd_BadStage_Exit() { leaveStage(); }
