@@ -13,7 +13,7 @@ LIBS="nlohmann-json3-dev libboost-dev libssl-dev libcurl4-openssl-dev libsqlite3
 SERVER="libcpp-httplib-dev"
 # Content tools: vector pictures rasterised with hard edges; music encoded as Ogg Vorbis.
 CONTENT="librsvg2-bin libvorbis-dev"
-# Tests and benchmarks; Xvfb and xdotool drive the real window in tests.
+# Tests and benchmarks; Xvfb and xdotool let a developer drive the real window without a display.
 TESTS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool"
 
 ALL="$BUILD $ENGINE $LIBS $SERVER $CONTENT $TESTS"
