@@ -21,6 +21,7 @@
 #include "platform/render/DrawPass.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/Screen.h"
+#include "platform/effects/SpriteEffects.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiRoot.h"
 #include "platform/ui/Widgets.h"
@@ -46,6 +47,7 @@ class UiTest : public ::testing::Test {
     Engine::reset();
     registerRenderComponents();
     registerUiComponents();
+    registerEffectComponents();  // the gallery shows the sprite effects on UI sprites
     previousSink_ = setLogSink([this](LogLevel level, std::string_view text) {
       if (level == LogLevel::Error) errors_.emplace_back(text);
     });
