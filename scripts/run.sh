@@ -3,4 +3,4 @@
 set -euo pipefail
 build="${1:?build folder}"
 shift
-exec "$build/tintaro" "$@"
+exec "$build/src/tintaro" "$@"
