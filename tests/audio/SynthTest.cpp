@@ -175,6 +175,14 @@ TEST(SynthRenderTest, VorbisRoundTripKeepsLengthAndLevel) {
   EXPECT_NEAR(synth::measure(wav).peakDb, synth::measure(sound).peakDb, 0.01);
 }
 
+TEST(SynthRenderTest, AFileThatCannotBeWrittenIsReported) {
+  // /dev/full takes the open and refuses the bytes once they are flushed.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  std::string error;
+  EXPECT_FALSE(synth::writeFile("/dev/full", std::vector<std::uint8_t>(64, 1), error));
+  EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+}
+
 // Every effect the game ships, rendered as the build renders it.
 TEST(SynthContentTest, EffectsAreShortAndUnderTheCeiling) {
   const std::filesystem::path folder = std::filesystem::path(TINTARO_SOURCE_DIR) / "content/sounds/effects";

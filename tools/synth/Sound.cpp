@@ -236,6 +236,7 @@ bool readSoundFile(const std::string& path, Sound& out, std::string& error) {
 bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();  // a full disk shows only when the buffer is flushed
   if (!file) {
     error = path + ": cannot write";
     return false;
