@@ -2,8 +2,6 @@
 // whose pictures were built reach the tables, numbered without gaps, with their packs renumbered.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +10,7 @@
 
 #include "Catalogue.h"
 #include "Picture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -55,8 +54,8 @@ TEST(Tables, MalformedCataloguesAreRefused) {
 }
 
 TEST(Tables, OnlyBuiltStagesAreListedAndPacksAreRenumbered) {
-  const fs::path dir = fs::temp_directory_path() / ("tintaro_tables_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const testing_support::TempDir scratch("content-tables");
+  const fs::path& dir = scratch.path();
   fs::create_directories(dir / "Image");
   // Two pictures exist: "a" with two pre-filled and three playable colours, "d" with one playable.
   picture::Picture a;
@@ -89,7 +88,6 @@ TEST(Tables, OnlyBuiltStagesAreListedAndPacksAreRenumbered) {
   for (const auto& warning : warnings) all += warning + "\n";
   EXPECT_NE(all.find("b, c"), std::string::npos) << all;
   EXPECT_NE(all.find("Second"), std::string::npos) << all;
-  fs::remove_all(dir);
 }
 
 }  // namespace
