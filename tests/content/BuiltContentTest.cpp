@@ -315,7 +315,7 @@ TEST_F(BuiltContent, MusicTableNamesBuiltTracks) {
     if (!fs::exists(track)) missing += " " + track.string();
   }
   EXPECT_FALSE(rows.empty() || rows.front().stars != 0) << "the first track must be open from the first start";
-  if (!missing.empty()) GTEST_SKIP() << "music not built yet (another developer's target):" << missing;
+  EXPECT_TRUE(missing.empty()) << "tracks named in the table but not built:" << missing;
 }
 
 }  // namespace
