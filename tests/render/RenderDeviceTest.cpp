@@ -94,6 +94,27 @@ TEST(RenderDevice, DrawsPartsOfTexturesAndMirrors) {
   }
 }
 
+TEST(RenderDevice, AResampledTextureDrawsAtItsNewSize) {
+  auto backend = HeadlessBackend::create(4, 1);
+  ASSERT_TRUE(backend);
+  RenderDevice& device = backend->device();
+  TextureRef texture = Texture::create(2, 1);
+  texture->setFilterMode(FilterMode::Point);
+  texture->setPixels32({kRed, kBlue});
+  texture->apply();
+  drawRect(device, *texture, 0, 0, 4, 1, Color::white());
+  ASSERT_EQ(device.readPixels(3, 0, 1, 1)[0], kBlue);
+
+  // Drawn once at 2 x 1, then grown to 4 x 1: the draw shows all four new texels, ends included.
+  ASSERT_TRUE(texture->resample(4, 1));
+  texture->apply();
+  device.clear(kGrey.toColor());
+  drawRect(device, *texture, 0, 0, 4, 1, Color::white());
+  std::vector<Color32> row = device.readPixels(0, 0, 4, 1);
+  EXPECT_EQ(row, texture->pixels32());
+  EXPECT_EQ(row[3], kBlue);
+}
+
 TEST(RenderDevice, ClipLimitsDrawingUntilRemoved) {
   auto backend = HeadlessBackend::create(10, 10);
   ASSERT_TRUE(backend);

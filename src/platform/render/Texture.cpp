@@ -102,6 +102,8 @@ bool Texture::resample(int newWidth, int newHeight) {
     return false;
   }
   pixels_ = resampleBilinear(pixels_, width_, height_, newWidth, newHeight);
+  // The renderer's copy keeps the old size; updating it with the new rows would read past them.
+  if (newWidth != width_ || newHeight != height_) gpu_.reset();
   width_ = newWidth;
   height_ = newHeight;
   return true;
