@@ -19,6 +19,7 @@
 #include "platform/base/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferences.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -30,10 +31,6 @@ const std::string kKey = "test key material";
 class PrefsFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() / (std::string("tintaro-prefs-") + info->name() + "-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     file_ = (folder_ / "prefs.sqlite").string();
     previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
       if (level == platform::LogLevel::Error) errors_.emplace_back(text);
@@ -41,7 +38,6 @@ class PrefsFolder : public ::testing::Test {
   }
   void TearDown() override {
     platform::setLogSink(previousSink_);
-    fs::remove_all(folder_);
   }
 
   std::unique_ptr<platform::SqlitePreferences> openStore(const std::string& key = kKey) {
@@ -68,7 +64,8 @@ class PrefsFolder : public ::testing::Test {
     return false;
   }
 
-  fs::path folder_;
+  testing_support::TempDir scratch_{"tintaro-prefs"};
+  const fs::path folder_ = scratch_.path();
   std::string file_;
   platform::LogSink previousSink_;
   std::vector<std::string> errors_;
