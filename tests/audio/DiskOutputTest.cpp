@@ -1,7 +1,6 @@
 // Real mixing through SDL's file-writing driver: an effect leaves samples in the file, and a
 // group held at -80 dB or a source at volume 0 leaves none.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "AudioFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -44,9 +44,10 @@ TEST_F(AudioTest, DiskDriverHearsEffectsUnlessMuted) {
       {"BGMVOLUME", -80.0F, 1.0F, true},  // muting music leaves effects alone
       {"EFFECTVOLUME", 0.0F, 0.0F, false},
   };
+  testing_support::TempDir scratch("tintaro-audio");
+  int run = 0;
   for (const Case& c : cases) {
-    std::string path = ::testing::TempDir() + "tintaro-audio-" + std::to_string(getpid()) + ".raw";
-    std::remove(path.c_str());
+    const std::string path = (scratch.path() / ("mix-" + std::to_string(run++) + ".raw")).string();
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     ASSERT_TRUE(platform::openAudio("disk"));
     ASSERT_EQ(platform::audioDriver(), "disk");
