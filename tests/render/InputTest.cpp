@@ -37,6 +37,17 @@ TEST(Input, TouchPhasesFollowTheFinger) {
   input.beginFrame();
   EXPECT_TRUE(input.touches().empty());
 
+  // A tap whose lift arrives in the frame it began shows Began, then Ended the next frame.
+  input.touchDown(2, {4.0F, 4.0F});
+  input.touchUp(2, {4.0F, 4.0F});
+  ASSERT_EQ(input.touches().size(), 1U);
+  EXPECT_EQ(input.touches()[0].phase, TouchPhase::Began);
+  input.beginFrame();
+  ASSERT_EQ(input.touches().size(), 1U);
+  EXPECT_EQ(input.touches()[0].phase, TouchPhase::Ended);
+  input.beginFrame();
+  EXPECT_TRUE(input.touches().empty());
+
   input.touchDown(1, {});
   input.touchCancel(1);
   EXPECT_EQ(input.touches()[0].phase, TouchPhase::Canceled);

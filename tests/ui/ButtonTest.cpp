@@ -158,6 +158,16 @@ TEST_F(ButtonTest, FirstTouchClicksAndLeavesNoHover) {
   EXPECT_EQ(button_->state(), UIButtonState::Normal);
 }
 
+TEST_F(ButtonTest, ATapDownAndUpWithinOneFrameStillClicks) {
+  frame([&](InputState& in) {
+    in.touchDown(4, px(*root_, kOver));
+    in.touchUp(4, px(*root_, kOver));
+  });
+  frames(1);
+  EXPECT_EQ(clicks_.size(), 1U);
+  EXPECT_EQ(button_->state(), UIButtonState::Normal);
+}
+
 TEST_F(ButtonTest, TopmostButtonAloneTakesThePress) {
   UISprite* cover = block("Cover", &root_->gameObject(), {0.0F, 0.0F}, 100.0F, 100.0F, Color::white(), 5);
   cover->gameObject().addComponent<UIBoxCollider>();

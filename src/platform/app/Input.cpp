@@ -11,6 +11,10 @@ void InputState::beginFrame() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
+  for (int fingerId : liftedEarly_) {
+    if (Touch* t = find(fingerId)) t->phase = TouchPhase::Ended;
+  }
+  liftedEarly_.clear();
   down_.fill(false);
   up_.fill(false);
   back_ = false;
@@ -38,6 +42,7 @@ Touch* InputState::find(int fingerId) {
 }
 
 void InputState::touchDown(int fingerId, Vec2 position) {
+  std::erase(liftedEarly_, fingerId);
   if (Touch* t = find(fingerId)) {
     // A finger id reused before its end was seen: start it again.
     *t = Touch{fingerId, position, {}, TouchPhase::Began};
@@ -59,6 +64,10 @@ void InputState::touchUp(int fingerId, Vec2 position) {
   if (t == nullptr) return;
   t->deltaPosition = t->deltaPosition + (position - t->position);
   t->position = position;
+  if (t->phase == TouchPhase::Began) {
+    liftedEarly_.push_back(fingerId);
+    return;
+  }
   t->phase = TouchPhase::Ended;
 }
 

@@ -47,6 +47,8 @@ class InputState {
   Touch* find(int fingerId);
 
   std::vector<Touch> touches_;
+  // Fingers lifted in the frame they went down: they end at the next frame, so the press is seen.
+  std::vector<int> liftedEarly_;
   Vec2 mouse_;
   std::array<bool, 3> held_{};
   std::array<bool, 3> down_{};
