@@ -39,7 +39,6 @@
 
 namespace {
 
-// Until the lobby exists the game opens on the engine's demo scene.
 // Until the lobby exists the game opens on the tutorial stage in the play scene (or, with --play,
 // on a catalogue stage there).
 constexpr const char* kFirstScene = "SceneGame";
