@@ -168,6 +168,14 @@ TEST_F(ButtonTest, ATapDownAndUpWithinOneFrameStillClicks) {
   EXPECT_EQ(button_->state(), UIButtonState::Normal);
 }
 
+TEST_F(ButtonTest, ACancelledTouchDoesNotClick) {
+  frame([&](InputState& in) { in.touchDown(5, px(*root_, kOver)); });
+  EXPECT_EQ(button_->state(), UIButtonState::Pressed);
+  frame([&](InputState& in) { in.touchCancel(5); });
+  EXPECT_TRUE(clicks_.empty());
+  EXPECT_EQ(button_->state(), UIButtonState::Normal);
+}
+
 TEST_F(ButtonTest, TopmostButtonAloneTakesThePress) {
   UISprite* cover = block("Cover", &root_->gameObject(), {0.0F, 0.0F}, 100.0F, 100.0F, Color::white(), 5);
   cover->gameObject().addComponent<UIBoxCollider>();

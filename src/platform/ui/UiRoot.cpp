@@ -146,7 +146,8 @@ UIRoot::Pointer UIRoot::readPointer() {
     p.touch = true;
     p.pixels = touch.position;
     p.down = touch.phase == TouchPhase::Began;
-    p.up = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+    p.cancelled = touch.phase == TouchPhase::Canceled;
+    p.up = touch.phase == TouchPhase::Ended || p.cancelled;
     p.held = !p.up;
     return p;
   }
@@ -199,7 +200,7 @@ void UIRoot::update() {
     pressed = pressed_.get();
     pressed_.reset();
     forHandlers(pressed, [point](UIPointerHandler& h) { h.onPointerUp(point); });
-    if (pressed != nullptr && pressed == hit && !scrolling_) {
+    if (pressed != nullptr && pressed == hit && !scrolling_ && !pointer.cancelled) {
       forHandlers(pressed, [](UIPointerHandler& h) { h.onPointerClick(); });
     }
     scrolling_ = false;

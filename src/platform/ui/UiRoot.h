@@ -106,7 +106,8 @@ class UIRoot : public Component {
   struct Pointer {
     bool down = false;      // pressed this frame
     bool held = false;      // down now
-    bool up = false;        // released this frame
+    bool up = false;        // released (or cancelled) this frame
+    bool cancelled = false; // the system took the touch away: released, but no click
     bool touch = false;
     Vec2 pixels;
   };
