@@ -117,6 +117,29 @@ TEST_F(LifecycleTest, DestroyedObjectIsGoneAtOnceButFreedAtEndOfFrame) {
   EXPECT_EQ(fresh->ref().get(), fresh);
 }
 
+// Leaves helpers behind on its own object while it is being torn down.
+class Leaver : public Probe {
+ public:
+  using Probe::Probe;
+
+ protected:
+  void onDisable() override {
+    Probe::onDisable();
+    for (int i = 0; i < 40; ++i) gameObject().addComponent<Probe>("late");
+  }
+};
+
+TEST_F(LifecycleTest, ComponentsAddedByTeardownHooksAreSafe) {
+  GameObject* object = GameObject::create("Object");
+  object->addComponent<Leaver>("leaver");
+  object->addComponent<Probe>("after");
+  object->destroy();
+  takeJournal();
+  steps(1);
+  // Added to an object already gone, the late ones never wake, so they get no hooks.
+  EXPECT_EQ(takeJournal(), (Lines{"leaver.disable", "after.disable", "leaver.destroy", "after.destroy"}));
+}
+
 TEST_F(LifecycleTest, DestroyInsideUpdateSkipsLaterUpdatesThatFrame) {
   GameObject* first = GameObject::create("First");
   GameObject* second = GameObject::create("Second");

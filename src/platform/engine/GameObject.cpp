@@ -242,11 +242,14 @@ void GameObject::destroy() {
 }
 
 void EngineAccess::runDestroyHooks(GameObject& object) {
-  for (auto& component : object.components_) {
-    if (component->enabledCalled_) EngineAccess::runDisable(*component);
+  // By index: a hook may add components to the object and so move the list.
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& component = *object.components_[i];
+    if (component.enabledCalled_) EngineAccess::runDisable(component);
   }
-  for (auto& component : object.components_) {
-    if (component->awoken_) component->onDestroy();
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& component = *object.components_[i];
+    if (component.awoken_) component.onDestroy();
   }
   for (std::size_t i = 0; i < object.children_.size(); ++i) runDestroyHooks(*object.children_[i]);
 }
