@@ -1,11 +1,13 @@
 // The sounds the build synthesises, read from the assets folder by the names the game plays them
-// by and decoded by the mixer as the game will.
+// by and decoded by the mixer as the game will; and their levels as the files hold them.
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "AudioFixture.h"
+#include "Measure.h"
+#include "Sound.h"
 
 namespace {
 
@@ -28,6 +30,33 @@ TEST(BuiltSoundsTest, EveryEffectAndTrackDecodesWithAFittingLength) {
   }
   platform::setResources(std::move(previous));
   platform::closeAudio();
+}
+
+// Measured after encoding, so the Vorbis codec's overshoot counts: every track equally loud and
+// seamless, every effect a few decibels under the music's loud moments, nothing near clipping.
+TEST(BuiltSoundsTest, LevelsAreConsistentAndUnderTheCeiling) {
+  const std::string assets = TINTARO_ASSETS_DIR;
+  for (int track = 1; track <= 6; ++track) {
+    const std::string path = assets + "/Sound/Music/bgm0" + std::to_string(track) + ".ogg";
+    synth::Sound sound;
+    std::string error;
+    ASSERT_TRUE(synth::readSoundFile(path, sound, error)) << error;
+    const synth::Levels levels = synth::measure(sound);
+    EXPECT_NEAR(levels.rmsDb, -20.0, 0.5) << path;
+    EXPECT_LE(levels.peakDb, -1.0) << path;
+    EXPECT_LE(levels.seamJump, 1.0) << path;
+  }
+  for (const char* name : {"BUTTON", "POPUPSHOW", "UIINEFFECT", "TITLEIN", "SCENECHANGE", "STAGECOMPLETE", "GAMESTART",
+                           "STAGEIN", "PLAY_TOUCHSTART", "PLAY_SUCCESS", "PLAY_FAIL", "CLEAR"}) {
+    const std::string path = assets + "/Sound/Effect/" + name + ".wav";
+    synth::Sound sound;
+    std::string error;
+    ASSERT_TRUE(synth::readSoundFile(path, sound, error)) << error;
+    const synth::Levels levels = synth::measure(sound);
+    EXPECT_GE(levels.windowDb, -22.5) << name;
+    EXPECT_LE(levels.windowDb, -18.5) << name;
+    EXPECT_LE(levels.peakDb, -1.0) << name;
+  }
 }
 
 }  // namespace
