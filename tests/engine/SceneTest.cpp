@@ -21,6 +21,7 @@ class Linker : public Component {
   Vec3 m_Home;
   Color m_Tint;
   std::vector<std::string> mlst_Names;
+  std::vector<int> mlst_Counts;
   ObjectRef mp_Target;
   ComponentRef<Probe> mp_Probe;
   std::vector<ObjectRef> mlst_Targets;
@@ -33,6 +34,7 @@ class Linker : public Component {
     fields.read("m_Home", m_Home);
     fields.read("m_Tint", m_Tint);
     fields.read("mlst_Names", mlst_Names);
+    fields.read("mlst_Counts", mlst_Counts);
     fields.readRef("mp_Target", mp_Target);
     fields.readRef("mp_Probe", mp_Probe);
     fields.readRefs("mlst_Targets", mlst_Targets);
@@ -146,6 +148,7 @@ TEST_F(SceneTest, FaultsNameFileObjectAndFieldAndLeaveTheSceneAlone) {
       {"unknown type", withRoot(R"({"type": "Nope"})"), {"Scenes/Bad.json", "Root/Child", "unknown component type \"Nope\""}},
       {"unknown field", withRoot(R"({"type": "Linker", "mn_Bogus": 1})"), {"Scenes/Bad.json", "Root/Child", "Linker.mn_Bogus", "unknown field"}},
       {"wrong type", withRoot(R"({"type": "Linker", "mn_Count": "three"})"), {"Scenes/Bad.json", "Root/Child", "Linker.mn_Count", "whole number"}},
+      {"list number too wide", withRoot(R"({"type": "Linker", "mlst_Counts": [1, 5000000000]})"), {"Root/Child", "Linker.mlst_Counts", "32-bit"}},
       {"own check", withRoot(R"({"type": "Linker", "mn_Count": -1})"), {"Root/Child", "Linker.mn_Count", "negative"}},
       {"bad colour", withRoot(R"({"type": "Linker", "m_Tint": "#GG0000"})"), {"Root/Child", "Linker.m_Tint"}},
       {"dangling path", withRoot(R"({"type": "Linker", "mp_Target": "Root/Nobody"})"), {"Root/Child", "Linker.mp_Target", "no object at \"Root/Nobody\""}},

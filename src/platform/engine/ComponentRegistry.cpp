@@ -200,14 +200,13 @@ void FieldReader::read(std::string_view field, Color& out) {
 void FieldReader::read(std::string_view field, std::vector<int>& out) {
   const Json* value = take(field);
   if (value == nullptr) return;
+  if (!value->is_array()) return wrongType(field, "an array of whole numbers");
   std::vector<int> items;
-  if (value->is_array()) {
-    for (const auto& item : *value) {
-      if (!item.is_number_integer()) return wrongType(field, "an array of whole numbers");
-      items.push_back(item.get<int>());
-    }
-  } else {
-    return wrongType(field, "an array of whole numbers");
+  for (const auto& item : *value) {
+    if (!item.is_number_integer()) return wrongType(field, "an array of whole numbers");
+    const auto wide = item.get<std::int64_t>();
+    if (wide < INT32_MIN || wide > INT32_MAX) return wrongType(field, "an array of 32-bit whole numbers");
+    items.push_back(static_cast<int>(wide));
   }
   out = std::move(items);
 }
