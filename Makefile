@@ -6,6 +6,9 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all setup configure build run test clean
+# Each step needs the one before it (packages, configure, build) even under make -j; the build
+# itself runs in parallel inside cmake.
+.NOTPARALLEL:
 
 all: build
 
