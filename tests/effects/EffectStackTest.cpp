@@ -8,6 +8,7 @@
 #include "platform/app/Backend.h"
 #include "platform/base/Resources.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Timers.h"
 #include "platform/engine/Tween.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawPass.h"
@@ -199,6 +200,27 @@ TEST_F(EffectsTest, ATemplateCopyDrawsIntoItsOwnTexture) {
   EXPECT_EQ(drawn(*renderer).at(edge - 1, row), (Color32{0, 255, 0, 255}));
   EXPECT_EQ(drawn(*copiedRenderer).at(edge - 1, row), (Color32{255, 0, 255, 255}));
   EXPECT_EQ(drawn(*copiedRenderer).at(edge, row), plain()[static_cast<std::size_t>(row * kW + edge)]);
+}
+
+TEST_F(EffectsTest, ACopyKeepsShowingWhenItsOriginalIsDestroyedTheFrameItIsMade) {
+  ComponentRegistry::add<SpriteRenderer>("SpriteRenderer");
+  registerEffectComponents();
+  SpriteRenderer* renderer = picture();
+  renderer->gameObject().addComponent<OutlineEffect>()->setEnable(true);
+  steps(1);
+  // Copied and destroyed mid-frame: the copy has not drawn its own texture before this frame is drawn.
+  GameObject* copy = nullptr;
+  Timers::after(nullptr, 0.0F, [&] {
+    copy = GameObject::instantiate(renderer->gameObject());
+    renderer->gameObject().destroy();
+  });
+  steps(1);
+  ASSERT_NE(copy, nullptr);
+  const SpriteRef& shown = copy->getComponent<SpriteRenderer>()->sprite();
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(shown->texture->isDestroyed());
+  steps(1);
+  EXPECT_FALSE(copy->getComponent<SpriteRenderer>()->sprite()->texture->isDestroyed());
 }
 
 }  // namespace

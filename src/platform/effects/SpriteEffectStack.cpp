@@ -46,10 +46,6 @@ void SpriteEffectStack::start() {
   }
 }
 
-void SpriteEffectStack::onDestroy() {
-  if (texture_) texture_->destroy();
-}
-
 void SpriteEffectStack::refresh() {
   GameObject* owner = objectRef().get();
   if (owner == nullptr) return;

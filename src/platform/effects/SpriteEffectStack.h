@@ -54,7 +54,6 @@ class SpriteEffectStack : public Component {
   // Reports an object that has effects but nothing to draw them on.
   void start() override;
   void lateUpdate() override { refresh(); }
-  void onDestroy() override;
 
  private:
   // What the effects show on: the renderer when there is one, else the widget.
@@ -77,6 +76,7 @@ class SpriteEffectStack : public Component {
   SpriteRef inherited_;  // the original's output after a template copy, until the first redraw
   TextureRef inheritedTexture_;
   std::string plainPath_;  // the widget's texture resource path, given back with its texture
+  // Shared, not destroyed with the object: a template copy may still show it until its own redraw.
   TextureRef texture_;
   EffectImage image_;
   std::vector<Color32> canvas_;
