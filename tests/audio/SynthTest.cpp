@@ -48,6 +48,8 @@ TEST(SynthScoreTest, FaultsNameFileAndLine) {
       {tone + "pattern p\n  note tone C4 0 1\nend\nplay p at 0 times 3\n", "song.score:8: play with times needs every"},
       {tone + "seq tone 0 1 0.5 C4 D4\n", "song.score:5: seq takes"},
       {tone + "seq tone 0 1 0.5 : C4 X9\n", "song.score:5: 'X9' in seq token 'X9' is not a pitch"},
+      {tone + "seq tone 0 1 0.5 : C4 *2\n", "song.score:5: '' in seq token '*2' is not a pitch"},
+      {tone + "seq tone 0 1 0.5 : C4+ E4\n", "song.score:5: '' in seq token 'C4+' is not a pitch"},
       {tone + "include missing.txt\n", "song.score:5: cannot read the included file 'missing.txt'"},
       {"include bad.txt\n", "bad.txt:2: unknown instrument statement 'colour'"},
       {tone, "song.score: no notes"},
@@ -68,7 +70,7 @@ TEST(SynthScoreTest, Pitches) {
     EXPECT_TRUE(synth::parsePitch(token, value)) << token;
     EXPECT_EQ(value, midi) << token;
   }
-  for (const char* bad : {"", "H2", "C", "c4", "C#", "G9x", "200", "E#b4"}) {
+  for (const char* bad : {"", "H2", "C", "c4", "C#", "G9x", "200", "E#b4", "C4-", "C-"}) {
     float value = -1;
     EXPECT_FALSE(synth::parsePitch(bad, value)) << bad;
   }

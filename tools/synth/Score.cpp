@@ -273,12 +273,15 @@ class Parser {
         token = token.substr(0, star);
       }
       if (token != "-") {
-        std::istringstream chord(token);
-        std::string part;
-        while (std::getline(chord, part, '+')) {
+        // Every part between the "+" counts, so "C4+" or a bare "*2" is refused, not played as less.
+        for (std::size_t from = 0;;) {
+          const std::size_t plus = token.find('+', from);
+          const std::string part = token.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
           Note note{instrument, 0.0F, at, step * steps, velocity};
           if (!parsePitch(part, note.pitch)) return fail("'" + part + "' in seq token '" + w[i] + "' is not a pitch");
           target().push_back(note);
+          if (plus == std::string::npos) break;
+          from = plus + 1;
         }
       }
       at += step * steps;
@@ -353,8 +356,10 @@ bool parsePitch(const std::string& token, float& out) {
   }
   std::string octaveText = token.substr(at);
   if (octaveText.empty() || octaveText.size() > 2) return false;
-  for (char c : octaveText) {
-    if ((c < '0' || c > '9') && c != '-') return false;
+  for (std::size_t i = 0; i < octaveText.size(); ++i) {
+    const char c = octaveText[i];
+    const bool minusFirst = c == '-' && i == 0 && octaveText.size() > 1;  // octave -1 only
+    if ((c < '0' || c > '9') && !minusFirst) return false;
   }
   int octave = 0;
   try {
