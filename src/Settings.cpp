@@ -212,7 +212,8 @@ std::string describeSettings(const Settings& s) {
       << "server:      " << s.serverUrl << '\n'
       << "debug:       " << (s.debug ? "on" : "off") << '\n';
   if (s.headless) {
-    out << "headless:    " << s.screenWidth << "x" << s.screenHeight << ", " << s.frames << " frames\n";
+    const int frames = s.frames > 0 ? s.frames : kDefaultHeadlessFrames;
+    out << "headless:    " << s.screenWidth << "x" << s.screenHeight << ", " << frames << " frames\n";
   } else {
     out << "window:      " << (s.windowWidth > 0 ? std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight) : "remembered")
         << (s.fullscreen ? ", fullscreen" : "") << '\n';

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// Frames a headless run without --frames stops after: one second of fixed steps.
+constexpr int kDefaultHeadlessFrames = 60;
+
 struct Settings {
   std::string dataDir;        // the player's data folder; empty: the platform's preference path
   std::string assetsDir;      // the built-in assets folder
@@ -21,7 +24,8 @@ struct Settings {
   int windowHeight = 0;
   bool fullscreen = false;
   // Headless runs: no window, a software screen of screenWidth x screenHeight pixels, a fixed
-  // 1/60 s step, `frames` frames (0: until the game quits), PNG frames into screenshotDir.
+  // 1/60 s step, `frames` frames (0: until the game quits in a window, kDefaultHeadlessFrames
+  // headless), PNG frames into screenshotDir.
   bool headless = false;
   int screenWidth = 1080;
   int screenHeight = 1920;

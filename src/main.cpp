@@ -43,8 +43,6 @@ namespace {
 // on a catalogue stage there).
 constexpr const char* kFirstScene = "SceneGame";
 constexpr const char* kTutorialPicture = "tutorialstage";
-// Headless runs without --frames stop after one second of fixed frames.
-constexpr int kDefaultHeadlessFrames = 60;
 
 void registerComponents() {
   platform::registerRenderComponents();
