@@ -1,8 +1,10 @@
 // Checks the built assets folder against the tables the build wrote into it: every row names
-// content that was made, every made picture is listed, the columns agree with the pictures, and the
-// game's own picture reader reads the packed pictures exactly as the tool wrote them.
+// content that was made, every made picture is listed, the columns agree with the pictures, the
+// stage pictures keep the drawing rules, and the game's own picture reader reads the packed
+// pictures exactly as the tool wrote them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 
 #include "Catalogue.h"
 #include "Image.h"
+#include "Pack.h"
 #include "Picture.h"
 #include "picture/PictureRecord.h"
 #include "platform/base/Resources.h"
@@ -275,6 +278,40 @@ TEST_F(BuiltContent, GameReaderReadsEveryPackedPictureAsWritten) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+// The drawing rules a stage needs to play well: a picture that breaks one still packs (with a
+// warning at most), so only this check keeps it out of the game.
+TEST_F(BuiltContent, StagePicturesKeepTheDrawingRules) {
+  const auto stages = stageRows();
+  EXPECT_GE(stages.size(), 30u);
+  EXPECT_GE(shopRows().size(), 4u);
+  struct Rule {
+    std::string name;
+    std::size_t minPlayable, maxPlayable;
+  };
+  std::vector<Rule> rules{{catalogue_.tutorial, 3, 3}};
+  for (const auto& row : stages) rules.push_back({row.name, 4, 12});
+  for (const Rule& rule : rules) {
+    SCOPED_TRACE(rule.name);
+    auto pic = picture::readPackedFile((kAssets / "Data/Image" / (rule.name + ".bytes")).string());
+    ASSERT_TRUE(pic.value) << pic.error;
+    EXPECT_GE(pic.value->width, 300);
+    EXPECT_LE(pic.value->width, 600);
+    EXPECT_GE(pic.value->height, 300);
+    EXPECT_LE(pic.value->height, 600);
+    const auto playable = pic.value->playableEntries();
+    EXPECT_GE(playable.size(), rule.minPlayable);
+    EXPECT_LE(playable.size(), rule.maxPlayable);
+    const auto counts = pic.value->pixelCounts();
+    for (const int entry : playable) {
+      EXPECT_GE(counts[static_cast<std::size_t>(entry)], picture::kSmallColourPixels) << "playable entry " << entry;
+    }
+    ASSERT_FALSE(pic.value->palette.empty());
+    const picture::Entry& outline = pic.value->palette.front();
+    EXPECT_TRUE(outline.prefilled()) << "the first colour is the pre-filled outline";
+    EXPECT_LT(std::max({outline.colour.red, outline.colour.green, outline.colour.blue}), 96) << "the outline is dark";
+  }
 }
 
 TEST_F(BuiltContent, BackgroundTablesNameBuiltTextures) {
