@@ -1,11 +1,14 @@
 // The play rules on small pictures made in memory: camera framing, the drag box and the strict
 // fit distance, input outside play, one completion per release, progress, the hint chain,
-// restart mid-stage and stages that cannot be played.
+// restart mid-stage, stages that cannot be played and the debug aids.
 #include "play/PlayFixture.h"
 
+#include "data/DataLoader.h"
 #include "data/StageItem.h"
 #include "picture/PictureFixture.h"
+#include "platform/base/DataFolder.h"
 #include "platform/engine/Tween.h"
+#include "platform/render/Png.h"
 #include "util/VelLocal.h"
 
 namespace play_test {
@@ -305,6 +308,43 @@ TEST_F(Rules, UnplayableStagesSayWhyAndLeave) {
     EXPECT_TRUE(GameData::getInstance().mbln_Tutorial);
     EXPECT_EQ(game()->stageName(), "tutorialstage");
   }
+}
+
+TEST_F(Rules, DebugAidsStepThroughColoursAndFinishTheStage) {
+  putBands("four", 400, 200, 4);
+  openPicture("four");
+  SpriteMaker* picture = find("Image")->getComponent<SpriteMaker>();
+  SpriteOnlyOneColor* fore = pieceObject()->getComponent<SpriteOnlyOneColor>();
+  // Playable colour n is palette entry n + 1 (entry 0 is pre-filled).
+  game()->BTN_INGAME_DEBUG_Pass();
+  EXPECT_EQ(game()->m_State, GAMESTATE::PLAY);
+  EXPECT_EQ(game()->msv_StageCurrent.get(), 1);
+  EXPECT_EQ(picture->getCurrentColorTable()[1], picture->getStageColor(0));
+  EXPECT_EQ(fore->onlyColor(), 2);
+
+  game()->BTN_INGAME_DEBUG_Prev();
+  EXPECT_EQ(game()->msv_StageCurrent.get(), 0);
+  EXPECT_EQ(picture->getCurrentColorTable()[1], SceneGame::kUncoloured);
+  EXPECT_EQ(fore->onlyColor(), 1);
+  game()->BTN_INGAME_DEBUG_Prev();  // nothing before the first colour
+  EXPECT_EQ(game()->msv_StageCurrent.get(), 0);
+
+  // Clear finishes at once and keeps a 256-pixel-high picture of the finished stage.
+  const std::string previousFolder = platform::dataFolder();
+  ASSERT_TRUE(platform::setDataFolder(scratch_.path().string()));
+  stage_.mstr_ThumbComplete = "four_complete.png";
+  game()->BTN_INGAME_DEBUG_Clear();
+  const auto png = DataLoader::BinaryLoad("four_complete.png");
+  platform::setDataFolder(previousFolder);
+  EXPECT_EQ(game()->m_State, GAMESTATE::GAMECLEAR);
+  EXPECT_TRUE(stage_.isComplete());
+  EXPECT_TRUE(platform::preferences().hasKey(GameData::kDataKey));
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(picture->getCurrentColorTable()[n + 1], picture->mlst_Colors[n + 1]) << n;
+  ASSERT_TRUE(png);
+  const platform::TextureRef thumb = platform::decodePng(*png);
+  ASSERT_TRUE(thumb);
+  EXPECT_EQ(thumb->width(), 512);
+  EXPECT_EQ(thumb->height(), 256);
 }
 
 }  // namespace
