@@ -9,6 +9,7 @@
 #include "Render.h"
 #include "Score.h"
 #include "Sound.h"
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int renderFile(const std::string& scorePath, const std::string& outPath) {
   synth::Score score;
   std::string error;
   if (!synth::parseScoreFile(scorePath, score, error)) {
-    std::fprintf(stderr, "tintaro-synth: %s\n", error.c_str());
+    platform::logError(error);
     return 1;
   }
   synth::Sound sound = synth::render(score);
@@ -63,7 +64,7 @@ int renderFile(const std::string& scorePath, const std::string& outPath) {
     error = outPath + ": the output must end in .wav or .ogg";
   }
   if (!ok) {
-    std::fprintf(stderr, "tintaro-synth: %s\n", error.c_str());
+    platform::logError(error);
     return 1;
   }
   return 0;
@@ -75,7 +76,7 @@ int measureFiles(const std::vector<std::string>& paths) {
     synth::Sound sound;
     std::string error;
     if (!synth::readSoundFile(path, sound, error)) {
-      std::fprintf(stderr, "tintaro-synth: %s\n", error.c_str());
+      platform::logError(error);
       status = 1;
       continue;
     }
@@ -90,7 +91,7 @@ int checkFiles(const std::vector<std::string>& paths) {
     synth::Score score;
     std::string error;
     if (!synth::parseScoreFile(path, score, error)) {
-      std::fprintf(stderr, "tintaro-synth: %s\n", error.c_str());
+      platform::logError(error);
       status = 1;
     }
   }
