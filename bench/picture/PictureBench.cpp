@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "Picture.h"  // the picture tool's packer, as the content build packs
 #include "picture/PictureRecord.h"
 #include "picture/ResourceLoader.h"
 #include "platform/base/Resources.h"
@@ -26,15 +27,7 @@ platform::Bytes packedPicture() {
   for (int y = 0; y < 600; ++y) {
     for (int x = 0; x < 600; ++x) content.push_back(static_cast<std::uint8_t>((y / 20 + x / 37) % 9 == 8 ? 255 : (y / 20 + x / 37) % 8));
   }
-  platform::Bytes packed;
-  for (std::size_t i = 0; i < content.size();) {
-    std::size_t run = 1;
-    while (i + run < content.size() && content[i + run] == content[i] && run < 255) ++run;
-    packed.push_back(content[i]);
-    packed.push_back(static_cast<std::uint8_t>(run));
-    i += run;
-  }
-  return packed;
+  return picture::packRuns(content);
 }
 
 void installPicture() {

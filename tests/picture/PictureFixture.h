@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "support/RunLength.h"
 #include "platform/base/Resources.h"
 #include "platform/effects/SpriteEffects.h"
 #include "platform/engine/Engine.h"
@@ -40,15 +41,7 @@ inline platform::Bytes packPicture(std::int32_t width, std::int32_t height, cons
     content.insert(content.end(), {e.r, e.g, e.b});
   }
   content.insert(content.end(), pixels.begin(), pixels.end());
-  platform::Bytes packed;
-  for (std::size_t i = 0; i < content.size();) {
-    std::size_t run = 1;
-    while (i + run < content.size() && content[i + run] == content[i] && run < 255) ++run;
-    packed.push_back(content[i]);
-    packed.push_back(static_cast<std::uint8_t>(run));
-    i += run;
-  }
-  return packed;
+  return testing_support::packRuns(content);
 }
 
 // A fresh engine with pictures in memory; errors are collected.

@@ -12,6 +12,7 @@
 #include "picture/ResourceLoader.h"
 #include "platform/base/Log.h"
 #include "platform/base/Resources.h"
+#include "support/RunLength.h"
 
 namespace {
 
@@ -43,18 +44,7 @@ class PictureResources : public ::testing::Test {
   platform::LogSink previousSink_;
 };
 
-// Packs content the way the picture packer does: (value, count) pairs, runs split at 255.
-Bytes pack(const Bytes& content) {
-  Bytes packed;
-  for (std::size_t i = 0; i < content.size();) {
-    std::size_t run = 1;
-    while (i + run < content.size() && content[i + run] == content[i] && run < 255) ++run;
-    packed.push_back(content[i]);
-    packed.push_back(static_cast<std::uint8_t>(run));
-    i += run;
-  }
-  return packed;
-}
+Bytes pack(const Bytes& content) { return testing_support::packRuns(content); }
 
 void appendInt(Bytes& out, std::int32_t value) {
   const auto pattern = static_cast<std::uint32_t>(value);
