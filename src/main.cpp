@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "GameComponents.h"
 #include "Settings.h"
 #include "platform/app/App.h"
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
-#include "platform/app/Demo.h"
 #include "platform/app/InputScript.h"
 #include "platform/audio/Audio.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/base/Localization.h"
@@ -24,18 +23,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/DrawPass.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/services/SimulatedAds.h"
-#include "platform/ui/UiComponents.h"
 #include "data/GameData.h"
 #include "data/StageManager.h"
-#include "platform/effects/SpriteEffects.h"
-#include "play/PlayComponents.h"
-#include "screens/DefaultManager.h"
-#include "online/VelAdManager.h"
-#include "screens/ScreenComponents.h"
-#include "util/VelCamera.h"
-#include "util/VelColorChange.h"
 
 namespace {
 
@@ -43,20 +33,6 @@ namespace {
 // on a catalogue stage there).
 constexpr const char* kFirstScene = "SceneGame";
 constexpr const char* kTutorialPicture = "tutorialstage";
-
-void registerComponents() {
-  platform::registerRenderComponents();
-  platform::registerAudioComponents();
-  platform::registerDemoComponents();
-  platform::registerUiComponents();
-  registerCameraHelpers();
-  registerScreenComponents();
-  registerAdComponents();
-  platform::registerEffectComponents();
-  registerColorChange();
-  registerPersistentComponents();
-  registerPlayComponents();
-}
 
 // Reads the scripted input file; false (and a message) when it is missing or malformed.
 bool readInputScript(const std::string& path, platform::InputScript& script) {
@@ -155,7 +131,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tintaro: --ads: %s\n", adsError.c_str());
     return 2;
   }
-  registerComponents();
+  registerGameComponents();
 
   std::unique_ptr<platform::Backend> backend = openBackend(settings);
   if (!backend) return 1;

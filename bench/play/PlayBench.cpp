@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "GameComponents.h"
 #include "data/GameData.h"
 #include "data/StageManager.h"
 #include "online/VelAdManager.h"
@@ -36,14 +37,7 @@ class Stage {
   Stage() {
     platform::setLogLevel(platform::LogLevel::Error);
     platform::Engine::reset();
-    platform::registerRenderComponents();
-    platform::registerEffectComponents();
-    platform::registerUiComponents();
-    platform::registerAudioComponents();
-    registerScreenComponents();
-    registerPersistentComponents();
-    registerAdComponents();
-    registerPlayComponents();
+    registerGameComponents();
     platform::openAudio("dummy");
     platform::seedRandom(1);
     platform::setResources(std::make_unique<platform::FolderResources>(TINTARO_ASSETS_DIR));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GameComponents.h"
 #include "data/GameData.h"
 #include "data/ShopManager.h"
 #include "data/StageManager.h"
@@ -91,14 +92,7 @@ class PlayScene : public ::testing::Test {
 
   void SetUp() override {
     platform::Engine::reset();
-    platform::registerRenderComponents();
-    platform::registerEffectComponents();
-    platform::registerUiComponents();
-    platform::registerAudioComponents();
-    registerScreenComponents();
-    registerPersistentComponents();
-    registerAdComponents();
-    registerPlayComponents();
+    registerGameComponents();
     platform::openAudio("dummy");
     platform::seedRandom(20261222);
     auto layered = std::make_unique<LayeredResources>();

@@ -1,0 +1,28 @@
+// Every component type the game's scene files name: the engine kits' and the game's own.
+#include "GameComponents.h"
+
+#include "online/VelAdManager.h"
+#include "platform/app/Demo.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/effects/SpriteEffects.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
+#include "play/PlayComponents.h"
+#include "screens/DefaultManager.h"
+#include "screens/ScreenComponents.h"
+#include "util/VelCamera.h"
+#include "util/VelColorChange.h"
+
+void registerGameComponents() {
+  platform::registerRenderComponents();
+  platform::registerAudioComponents();
+  platform::registerDemoComponents();
+  platform::registerUiComponents();
+  platform::registerEffectComponents();
+  registerCameraHelpers();
+  registerColorChange();
+  registerScreenComponents();
+  registerAdComponents();
+  registerPersistentComponents();
+  registerPlayComponents();
+}
