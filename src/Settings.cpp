@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -12,6 +13,11 @@
 #ifndef TINTARO_DEFAULT_ASSETS_DIR
 #define TINTARO_DEFAULT_ASSETS_DIR "assets"
 #endif
+#ifndef TINTARO_INSTALLED_ASSETS_FROM_BIN
+#define TINTARO_INSTALLED_ASSETS_FROM_BIN "../share/tintaro/assets"
+#endif
+
+#include "platform/base/Executable.h"
 
 namespace {
 
@@ -24,7 +30,7 @@ struct Option {
 
 const Option kOptions[] = {
     {"--data-dir", "TINTARO_DATA_DIR", "DIR", "the player's data folder (default: the platform's preference path)"},
-    {"--assets", "TINTARO_ASSETS", "DIR", "the built-in assets folder (default: the build's assets)"},
+    {"--assets", "TINTARO_ASSETS", "DIR", "the built-in assets folder (default: share/tintaro/assets beside an installed binary, else the build's)"},
     {"--lang", "TINTARO_LANG", "ko|en", "language of the texts (default: ko)"},
     {"--server", "TINTARO_SERVER", "URL", "the game server's base URL (default: the local server)"},
     {"--prefs-key", "TINTARO_PREFS_KEY", "KEY", "key material of the preferences store's integrity tags (default: built in)"},
@@ -132,6 +138,18 @@ std::string apply(Settings& s, const std::string& flag, const std::string& value
   return "";
 }
 
+// An installed game finds its assets beside its own binary (bin/../share/tintaro/assets), from
+// whatever folder it is started in; a game run from its build folder uses the build's assets.
+std::string defaultAssetsDir() {
+  std::string binaryFolder = platform::executableFolder();
+  if (!binaryFolder.empty()) {
+    std::filesystem::path installed = std::filesystem::path(binaryFolder) / TINTARO_INSTALLED_ASSETS_FROM_BIN;
+    std::error_code error;
+    if (std::filesystem::is_directory(installed / "Scenes", error)) return installed.lexically_normal().string();
+  }
+  return TINTARO_DEFAULT_ASSETS_DIR;
+}
+
 const Option* findOption(const std::string& flag) {
   for (const Option& option : kOptions) {
     if (flag == option.flag) return &option;
@@ -143,7 +161,7 @@ const Option* findOption(const std::string& flag) {
 
 SettingsResult parseSettings(const std::vector<std::string>& args, const char* (*getenv)(const char*)) {
   SettingsResult result;
-  result.settings.assetsDir = TINTARO_DEFAULT_ASSETS_DIR;
+  result.settings.assetsDir = defaultAssetsDir();
   if (getenv == nullptr) getenv = [](const char* name) -> const char* { return std::getenv(name); };
 
   for (const Option& option : kOptions) {
