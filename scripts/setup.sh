@@ -15,8 +15,11 @@ SERVER="libcpp-httplib-dev"
 CONTENT="librsvg2-bin libvorbis-dev"
 # Tests and benchmarks; Xvfb and xdotool let a developer drive the real window without a display.
 TESTS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool"
+# Installing and packaging: the Debian package (dpkg-shlibdeps reads the binaries' libraries),
+# and the validators of the menu entry and software-centre metadata; curl asks the installed server.
+PACKAGING="dpkg-dev file appstream desktop-file-utils curl"
 
-ALL="$BUILD $ENGINE $LIBS $SERVER $CONTENT $TESTS"
+ALL="$BUILD $ENGINE $LIBS $SERVER $CONTENT $TESTS $PACKAGING"
 
 missing=()
 for pkg in $ALL; do
