@@ -1,14 +1,13 @@
-// Text helpers: number formats, clock strings, character tests, Base64/MD5 (OpenSSL), byte mask,
-// particle replacement.
+// Text helpers: number formats, clock strings, character tests, Base64/MD5 and the byte mask (the
+// engine's base kit), particle replacement.
 #include "util/VelText.h"
-
-#include <openssl/evp.h>
 
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/base/Crypto.h"
 #include "util/VelLocal.h"
 
 namespace {
@@ -56,18 +55,6 @@ std::string toAsciiBytes(const std::string& text) {
   std::string out;
   for (char32_t c : VelText::toUtf32(text)) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   return out;
-}
-
-std::string maskWithKey(const std::string& asciiData, const std::string& asciiKey) {
-  std::string out(asciiData.size(), '\0');
-  for (std::size_t i = 0; i < asciiData.size(); ++i) {
-    out[i] = static_cast<char>(asciiData[i] ^ asciiKey[i % asciiKey.size()]);
-  }
-  return out;
-}
-
-bool isBase64Char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
 // The code point that ends just before byte `end` of a UTF-8 text.
@@ -244,57 +231,22 @@ bool VelText::checkHangulEnglishNumeric(const std::string& value) {
 
 // ---- Base64, MD5, byte mask ----
 
-std::string VelText::Base64Encode(const std::string& src) {
-  std::string out(4 * ((src.size() + 2) / 3) + 1, '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                      reinterpret_cast<const unsigned char*>(src.data()), static_cast<int>(src.size()));
-  out.resize(static_cast<std::size_t>(written));
-  return out;
-}
+std::string VelText::Base64Encode(const std::string& src) { return platform::base64Encode(src); }
 
-std::optional<std::string> VelText::Base64Decode(const std::string& src) {
-  // OpenSSL's block decoder skips blanks and does not check where padding sits, so the text is
-  // checked here first: groups of four alphabet characters, at most two "=" and only at the end.
-  if (src.size() % 4 != 0) return std::nullopt;
-  std::size_t padding = 0;
-  if (!src.empty() && src.back() == '=') padding = src[src.size() - 2] == '=' ? 2 : 1;
-  for (std::size_t i = 0; i < src.size() - padding; ++i) {
-    if (!isBase64Char(src[i])) return std::nullopt;
-  }
-  if (src.empty()) return std::string();
+std::optional<std::string> VelText::Base64Decode(const std::string& src) { return platform::base64Decode(src); }
 
-  std::string out(src.size() / 4 * 3, '\0');
-  const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                      reinterpret_cast<const unsigned char*>(src.data()), static_cast<int>(src.size()));
-  if (written < 0) return std::nullopt;
-  // The block decoder counts the bytes the padding stands in for; drop them.
-  out.resize(static_cast<std::size_t>(written) - padding);
-  return out;
-}
-
-std::string VelText::getMD5(const std::string& value) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  if (EVP_Digest(value.data(), value.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) return "";
-  static const char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out.push_back(kHex[digest[i] >> 4]);
-    out.push_back(kHex[digest[i] & 0x0F]);
-  }
-  return out;
-}
+std::string VelText::getMD5(const std::string& value) { return platform::md5Hex(value); }
 
 std::string VelText::myEncrypt(const std::string& data, const std::string& key) {
   if (key.empty()) return "";
-  return Base64Encode(maskWithKey(toAsciiBytes(data), toAsciiBytes(key)));
+  return Base64Encode(platform::maskBytes(toAsciiBytes(data), toAsciiBytes(key)));
 }
 
 std::string VelText::myDescrypt(const std::string& data, const std::string& key) {
   if (key.empty()) return "";
   std::optional<std::string> decoded = Base64Decode(data);
   if (!decoded) return "";
-  return maskWithKey(toAsciiBytes(*decoded), toAsciiBytes(key));
+  return platform::maskBytes(toAsciiBytes(*decoded), toAsciiBytes(key));
 }
 
 std::string VelText::getUTF8(const std::string& src) { return src; }
