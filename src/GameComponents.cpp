@@ -1,6 +1,7 @@
 // Every component type the game's scene files name: the engine kits' and the game's own.
 #include "GameComponents.h"
 
+#include "online/NetworkManager.h"
 #include "online/VelAdManager.h"
 #include "platform/app/Demo.h"
 #include "platform/audio/AudioSource.h"
@@ -23,6 +24,7 @@ void registerGameComponents() {
   registerColorChange();
   registerScreenComponents();
   registerAdComponents();
+  registerNetworkComponents();
   registerPersistentComponents();
   registerPlayComponents();
 }

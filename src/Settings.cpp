@@ -33,13 +33,14 @@ const Option kOptions[] = {
     {"--assets", "TINTARO_ASSETS", "DIR", "the built-in assets folder (default: share/tintaro/assets beside an installed binary, else the build's)"},
     {"--lang", "TINTARO_LANG", "ko|en", "language of the texts (default: ko)"},
     {"--server", "TINTARO_SERVER", "URL", "the game server's base URL (default: the local server)"},
+    {"--store-url", "TINTARO_STORE_URL", "URL", "this game's store page, opened by the review and update prompts"},
     {"--prefs-key", "TINTARO_PREFS_KEY", "KEY", "key material of the preferences store's integrity tags (default: built in)"},
     {"--debug", "TINTARO_DEBUG", nullptr, "show debug-only objects and debug log lines"},
     {"--ads", "TINTARO_ADS", "ready|none|LIST", "simulated adverts ready: all, none, or named (video1,video2,wall)"},
     {"--window", "TINTARO_WINDOW", "WxH", "window size in points (default: as last time, first 540x960)"},
     {"--fullscreen", "TINTARO_FULLSCREEN", nullptr, "start fullscreen (F11 or Alt+Enter toggles)"},
-    {"--scene", nullptr, "NAME", "open the scene assets/Scenes/NAME.json first"},
-    {"--play", nullptr, "N", "start by playing catalogue stage N (its index in the stage table)"},
+    {"--scene", nullptr, "NAME", "open assets/Scenes/NAME.json first, without going to the lobby"},
+    {"--play", nullptr, "N", "start by playing catalogue stage N in SceneGame, without the lobby"},
     {"--headless", "TINTARO_HEADLESS", nullptr, "run without a display, with a fixed 1/60 s frame step"},
     {"--screen", nullptr, "WxH", "headless screen size in pixels (default: 1080x1920)"},
     {"--frames", nullptr, "N", "stop after N frames (headless: default 60)"},
@@ -100,6 +101,11 @@ std::string apply(Settings& s, const std::string& flag, const std::string& value
       return "--server takes an http:// or https:// URL, not '" + value + "'";
     }
     s.serverUrl = value.back() == '/' ? value : value + "/";
+  } else if (flag == "--store-url") {
+    if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+      return "--store-url takes an http:// or https:// URL, not '" + value + "'";
+    }
+    s.storeUrl = value;
   } else if (flag == "--prefs-key") {
     if (value.empty()) return "--prefs-key takes a non-empty key";
     s.prefsKey = value;

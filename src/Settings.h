@@ -14,6 +14,8 @@ struct Settings {
   std::string assetsDir;      // the built-in assets folder
   std::string language = "Korean";  // "Korean" or "English"
   std::string serverUrl = "http://127.0.0.1:8080/orvane2/v1/";
+  // This game's store page where the system has no store application (desktop builds).
+  std::string storeUrl = "https://tintaro.example/store";
   // Key material for the preferences store's integrity tags. Secret: never logged or listed.
   std::string prefsKey = "tintaro-local-prefs-2f9c41d7";
   bool debug = false;
@@ -33,7 +35,8 @@ struct Settings {
   std::string screenshotDir;
   int screenshotEvery = 0;
   std::string inputScript;  // scripted input file for headless runs
-  std::string scene;        // the first scene to open; empty: the game's own first scene
+  // The first scene to open, as it is (no redirect to the lobby); empty: the lobby.
+  std::string scene;
   int playStage = -1;       // catalogue stage index to play first (-1: none)
   bool showHelp = false;
   bool showVersion = false;

@@ -26,12 +26,15 @@
 #include "platform/services/SimulatedAds.h"
 #include "data/GameData.h"
 #include "data/StageManager.h"
+#include "online/NetworkManager.h"
+#include "screens/SceneLobby.h"
 
 namespace {
 
-// Until the lobby exists the game opens on the tutorial stage in the play scene (or, with --play,
-// on a catalogue stage there).
-constexpr const char* kFirstScene = "SceneGame";
+// The game opens on the lobby, and the start-up redirect sends a run that begins in any of the
+// game's scenes there. For development and tests --scene opens the named scene as it is and --play
+// a catalogue stage in the play scene, both without the redirect.
+constexpr const char* kPlayScene = "SceneGame";
 constexpr const char* kTutorialPicture = "tutorialstage";
 
 // Reads the scripted input file; false (and a message) when it is missing or malformed.
@@ -125,6 +128,7 @@ int main(int argc, char** argv) {
   platform::Application::setDevelopmentHost(settings.debug);
   // --debug is the game's debug switch too: debug-only objects show and the debug aids work.
   GameData::mbln_Debug = settings.debug;
+  NetworkManager::mstr_AddressDesktop = settings.storeUrl;
   platform::Application::setRecordUrls(settings.headless);
   std::string adsError;
   if (!platform::SimulatedAdProvider::install(settings.ads, adsError)) {
@@ -137,13 +141,16 @@ int main(int argc, char** argv) {
   if (!backend) return 1;
   // Headless runs play silently; a window opens the sound device (silent, with a warning, if none).
   platform::openAudio(settings.headless ? "dummy" : "");
-  std::string scene = settings.scene.empty() || settings.playStage >= 0 ? kFirstScene : settings.scene;
+  const bool ownStart = settings.scene.empty() && settings.playStage < 0;
+  std::string scene = settings.playStage >= 0 ? kPlayScene : (ownStart ? SceneLobby::kSceneName : settings.scene);
+  if (ownStart) platform::SceneManager::setFirstSceneLoadedHook(&SceneLobby::FirstLoad);
   if (!platform::SceneManager::loadScene(scene)) {
     platform::logError("cannot open the scene '", scene, "' (assets/Scenes/", scene, ".json)");
     return 1;
   }
-  // The saved game needs the keep-alive managers the scene has just made.
-  if (scene == kFirstScene && !chooseFirstStage(settings.playStage)) return 1;
+  // The play scene opened directly plays the tutorial or the --play stage. The saved game needs the
+  // keep-alive managers the scene has just made.
+  if (scene == kPlayScene && !chooseFirstStage(settings.playStage)) return 1;
 
   platform::RunOptions run;
   run.frames = settings.frames > 0 ? settings.frames : (settings.headless ? kDefaultHeadlessFrames : 0);

@@ -14,7 +14,9 @@
 #include "data/StageManager.h"
 #include "platform/app/Application.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Commands.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/prefs/Preferences.h"
 #include "sound/SoundManager.h"
 #include "util/VelJson.h"
@@ -290,6 +292,18 @@ bool GameData::checkReviewPageShow() {
   mbln_Evaluation = true;
   save();
   return true;
+}
+
+void GameData::openStorePage() {
+  // The server client sits above the saved game, so it is reached by its keep-alive object and a
+  // named command rather than by a call.
+  platform::deliver(platform::GameObject::find(kNetworkManagerObject), "cmd_Move_Market");
+}
+
+void GameData::ShowReviewPage() {
+  openStorePage();
+  mbln_Evaluation = true;
+  save();
 }
 
 bool GameData::setGold(const std::string& amount) {

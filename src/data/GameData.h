@@ -25,6 +25,8 @@ class GameData {
   // costs the player their progress).
   static constexpr const char* kDataKey = "DATA";
   static constexpr const char* kPreviousDataKey = "DATA_PREV";
+  // The persistent root's object that carries the server client.
+  static constexpr const char* kNetworkManagerObject = "NetworkManager";
   // Seconds between saves when update() is driven.
   static constexpr float kSaveInterval = 60.0F;
   // The stored scroll position meaning "none stored".
@@ -60,6 +62,11 @@ class GameData {
   // The review prompt rule: true (and remembered, and saved) the first time the clear count is
   // found at 3, 6 or 9.
   bool checkReviewPageShow();
+  // Sends the player to this game's store page, and remembers (and saves) that they were sent, so
+  // the game asks for a review no more.
+  void ShowReviewPage();
+  // This game's store page, opened by the server client's keep-alive object "NetworkManager".
+  static void openStorePage();
 
   // --- gold ---------------------------------------------------------------------------------------
 

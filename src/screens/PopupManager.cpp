@@ -141,6 +141,7 @@ void PopupManager::cmd_REVIEW() {
   GameData& data = GameData::getInstance();
   data.mbln_Evaluation = true;
   data.save();
+  data.ShowReviewPage();
   // The review panel has no close button of its own: answering it closes it.
   if (platform::GameObject* panel = mp_PopupREVIEW.get()) panel->setActive(false);
 }

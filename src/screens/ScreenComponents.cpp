@@ -3,8 +3,14 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "screens/PopupManager.h"
+#include "screens/SceneLobby.h"
 #include "screens/UIEffect.h"
 #include "screens/UIManager.h"
+#include "screens/UI_BI.h"
+#include "screens/UI_BackKeyScene.h"
+#include "screens/UI_Backkey.h"
+#include "screens/UI_KestromGame.h"
+#include "screens/UI_PopupQuit.h"
 #include "screens/UI_Tutorial.h"
 #include "screens/VelButton.h"
 #include "screens/VelButton2.h"
@@ -20,4 +26,10 @@ void registerScreenComponents() {
   platform::ComponentRegistry::add<VelDebugObject>("VelDebugObject");
   platform::ComponentRegistry::add<VelLocalLabel>("VelLocalLabel");
   platform::ComponentRegistry::add<UI_Tutorial>("UI_Tutorial");
+  platform::ComponentRegistry::add<SceneLobby>("SceneLobby");
+  platform::ComponentRegistry::add<UI_BI>("UI_BI");
+  platform::ComponentRegistry::add<UI_Backkey>("UI_Backkey");
+  platform::ComponentRegistry::add<UI_BackKeyScene>("UI_BackKeyScene");
+  platform::ComponentRegistry::add<UI_PopupQuit>("UI_PopupQuit");
+  platform::ComponentRegistry::add<UI_KestromGame>("UI_KestromGame");
 }

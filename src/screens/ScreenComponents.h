@@ -2,5 +2,6 @@
 #pragma once
 
 // Component names: "UIManager", "UIEffect", "PopupManager", "VelButton", "VelButton2",
-// "VelDebugObject", "VelLocalLabel", "UI_Tutorial".
+// "VelDebugObject", "VelLocalLabel", "UI_Tutorial", "SceneLobby", "UI_BI", "UI_Backkey",
+// "UI_BackKeyScene", "UI_PopupQuit", "UI_KestromGame".
 void registerScreenComponents();

@@ -14,6 +14,7 @@
 #include "platform/render/Png.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/SceneBackdrop.h"
+#include "online/NetworkManager.h"
 #include "online/VelAdManager.h"
 #include "screens/DefaultManager.h"
 #include "sound/SoundManager.h"
@@ -56,6 +57,7 @@ class PersistentRoot : public SaveFixture {
     platform::registerAudioComponents();
     registerPersistentComponents();
     registerAdComponents();
+    registerNetworkComponents();
     platform::ComponentRegistry::add<SaveReader>("SaveReader");
     memory_->put("Templates/PersistentRoot.json", sourceFile("assets/Templates/PersistentRoot.json"));
     memory_->put("Scenes/SceneLobby.json", sceneFile());
@@ -86,6 +88,7 @@ TEST_F(PersistentRoot, FirstSceneMakesTheManagersBeforeTheSavedGameIsRead) {
   EXPECT_NE(SoundManager::getInstance()->AUDIOMIXER, nullptr);
   EXPECT_NE(SaveReader::seenRecord.find("\"BACKGROUNDMANAGER\":\"3|1|1|0|0|0|0|0|0|0\""), std::string::npos)
       << SaveReader::seenRecord;
+  ASSERT_NE(NetworkManager::getInstance(), nullptr);
   for (const char* placeholder : {"NetworkManager", "SocialManager", "VelAdManager", "VelAnalytics"}) {
     EXPECT_EQ(rootsNamed(placeholder), 1) << placeholder;
   }
