@@ -11,8 +11,15 @@ bool SVBigInt::set(const std::string& value) {
       std::all_of(value.begin() + static_cast<std::ptrdiff_t>(digitsFrom), value.end(),
                   [](unsigned char c) { return std::isdigit(c) != 0; });
   if (!allDigits) return false;
-  // Validated above, so the parse below cannot throw.
-  m_Value = boost::multiprecision::cpp_int(value);
+  // The big-integer type reads a leading 0 as octal ("09" throws, "0777" is 511): give it the
+  // digits without their leading zeros so every value is read as decimal.
+  const std::size_t firstDigit = value.find_first_not_of('0', digitsFrom);
+  if (firstDigit == std::string::npos) {
+    m_Value = 0;
+    return true;
+  }
+  boost::multiprecision::cpp_int magnitude(value.substr(firstDigit));
+  m_Value = digitsFrom == 1 ? boost::multiprecision::cpp_int(-magnitude) : magnitude;
   return true;
 }
 

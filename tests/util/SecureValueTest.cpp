@@ -50,9 +50,20 @@ TEST(SecureValue, BigIntParsesOnlyDecimalIntegers) {
   EXPECT_EQ(value.get(), "0");
   ASSERT_TRUE(value.set("-123456789012345678901234567890"));
   EXPECT_EQ(value.get(), "-123456789012345678901234567890");
-  for (const char* bad : {"", "-", "12a", " 12", "+5", "1.5"}) {
+  for (const char* bad : {"", "-", "12a", " 12", "+5", "1.5", "0x10", "-0x1"}) {
     EXPECT_FALSE(value.set(bad)) << bad;
     EXPECT_EQ(value.get(), "-123456789012345678901234567890") << bad;
+  }
+}
+
+TEST(SecureValue, BigIntLeadingZerosAreDecimal) {
+  // A leading 0 once made the number octal: "09" threw and "0777" read as 511.
+  struct Case { const char* text; const char* value; };
+  for (const Case& c : {Case{"09", "9"}, Case{"0777", "777"}, Case{"-0010", "-10"}, Case{"000", "0"},
+                        Case{"-0", "0"}, Case{"0", "0"}}) {
+    SVBigInt value;
+    ASSERT_TRUE(value.set(c.text)) << c.text;
+    EXPECT_EQ(value.get(), c.value) << c.text;
   }
 }
 
