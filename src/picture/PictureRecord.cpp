@@ -62,6 +62,13 @@ std::optional<PictureRecord> readPictureRecord(ResourceLoader& loader) {
   }
   const auto from = loader.bytes().begin() + loader.position();
   record.pixels.assign(from, from + static_cast<std::ptrdiff_t>(pixelCount));
+  // A pixel naming a palette entry that is not there would draw as nothing: refuse the picture.
+  if (const auto bad = record.findBadPixel()) {
+    platform::logError("picture resource '", loader.name(), "': pixel ", *bad, " (byte ",
+                       loader.position() + static_cast<std::int64_t>(*bad), ") names palette entry ",
+                       int{record.pixels[*bad]}, " of a palette of ", *count);
+    return std::nullopt;
+  }
   return record;
 }
 

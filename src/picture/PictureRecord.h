@@ -37,7 +37,8 @@ struct PictureRecord {
 };
 
 // Reads a whole record from the loader's cursor. Nothing, with a logged error naming the resource
-// and the byte position, when a size is negative or the content is shorter than announced.
+// and the byte position, when a size is negative, the content is shorter than announced, or a
+// pixel names a palette entry the palette lacks.
 std::optional<PictureRecord> readPictureRecord(ResourceLoader& loader);
 
 // Unpacks "Data/Image/" + name and reads its record. A missing picture gives nothing silently;

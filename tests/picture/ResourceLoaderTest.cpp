@@ -195,6 +195,7 @@ TEST_F(PictureResources, RecordsShorterThanAnnouncedFail) {
       {"negative palette count", [] { Bytes b; appendInt(b, 1); appendInt(b, 1); appendInt(b, -3); b.push_back(0); return b; }(),
        "palette count -3"},
       {"huge size", record(0x10000, 0x10000, palette, {0, 1, 1, 0}), "palette count 2"},
+      {"pixel beyond the palette", record(2, 2, palette, {0, 1, 2, 0}), "pixel 2 (byte 28) names palette entry 2"},
   };
   for (const Case& c : cases) {
     errors_.clear();
