@@ -1,6 +1,7 @@
 // TINTARO's start-up: read the settings, point the engine at the assets and the data folder,
 // open the window (or the headless screen), load the first scene and run the frame loop.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -19,7 +20,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Resources.h"
-#include "platform/prefs/SqlitePreferences.h"
+#include "platform/prefs/PlayerStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/DrawPass.h"
@@ -111,17 +112,18 @@ int main(int argc, char** argv) {
   }
   if (settings.debug) platform::setLogLevel(platform::LogLevel::Debug);
   if (settings.dataDir.empty()) settings.dataDir = platform::defaultDataFolder();
-  if (!platform::setDataFolder(settings.dataDir)) return 1;
-  std::string prefsError;
-  auto prefs = platform::SqlitePreferences::open(platform::dataFolder() + "/prefs.sqlite", settings.prefsKey, prefsError);
-  if (!prefs) {
-    platform::logError(prefsError);
-    return 1;
-  }
-  platform::setPreferences(std::move(prefs));
+  // A folder that cannot be made, a damaged store or a folder that cannot be written never stops
+  // the game: it plays on with what could be read, and the player is told.
+  platform::setDataFolder(settings.dataDir);
+  platform::PlayerStore opened = platform::openPlayerStore(platform::dataFolder(), settings.prefsKey);
+  for (const std::string& note : opened.notes) platform::logError("saved game: ", note);
+  platform::setPreferences(std::move(opened.store));
   platform::setResources(std::make_unique<platform::FolderResources>(settings.assetsDir));
   // A missing or broken table is logged by the kit; the texts then stay in Korean.
   platform::localization().setLanguage(settings.language);
+  if (opened.recovered) GameData::addNotice(GameData::noticeText(GameData::kNoticeStoreRecovered,
+                                                                   std::filesystem::path(opened.movedAside).filename().string()));
+  if (!opened.keepsProgress) GameData::addNotice(GameData::noticeText(GameData::kNoticeReadOnly));
   platform::logInfo("tintaro ", versionString(), "\n", describeSettings(settings));
 
   platform::Application::setVersion(versionString());

@@ -3,6 +3,7 @@
 #include "data/GameData.h"
 
 #include <charconv>
+#include <exception>
 #include <initializer_list>
 #include <system_error>
 #include <utility>
@@ -10,19 +11,24 @@
 #include "data/BGMManager.h"
 #include "data/BackgroundManager.h"
 #include "data/ClearBackgroundManager.h"
+#include "data/DataLoader.h"
 #include "data/ShopManager.h"
 #include "data/StageManager.h"
 #include "platform/app/Application.h"
+#include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Commands.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/prefs/PlayerStore.h"
 #include "platform/prefs/Preferences.h"
 #include "sound/SoundManager.h"
 #include "util/VelJson.h"
+#include "util/VelLocal.h"
 #include "util/VelText.h"
 
 std::unique_ptr<GameData> GameData::pInstance;
+std::vector<std::string> GameData::mlst_Notices;
 
 std::string GameData::mstr_PackageName = "com.tintaro.puzzle";
 std::string GameData::mstr_AddressAOS = "market://details?id=com.tintaro.puzzle";
@@ -101,6 +107,7 @@ GameData& GameData::getInstance() {
 
 void GameData::resetForTests() {
   pInstance.reset();
+  mlst_Notices.clear();
   platform::Application::setSuspendHook(nullptr);
 }
 
@@ -161,18 +168,29 @@ bool GameData::isValidRecord(const Json& record, std::string& why) {
 
 bool GameData::load_string(const std::string& data) {
   if (data.empty()) return false;
-  const Json record = Json::parse(data, nullptr, /*allow_exceptions=*/false);
-  if (record.is_discarded()) {
-    platform::logError("saved game: the record is not valid JSON; nothing applied");
+  // No value a record can hold may stop the game: anything the checks let through that a reader
+  // still throws on refuses the record, with the fresh game put back if it was half applied.
+  bool applying = false;
+  try {
+    const Json record = Json::parse(data, nullptr, /*allow_exceptions=*/false);
+    if (record.is_discarded()) {
+      platform::logError("saved game: the record is not valid JSON; nothing applied");
+      return false;
+    }
+    std::string why;
+    if (!isValidRecord(record, why)) {
+      platform::logError("saved game: the record is refused: ", why, "; nothing applied");
+      return false;
+    }
+    applying = true;
+    applyRecord(record);
+    return true;
+  } catch (const std::exception& error) {
+    platform::logError("saved game: the record is refused: reading it failed (", error.what(), ")",
+                       applying ? "; the fresh game is put back" : "; nothing applied");
+    if (applying && data != mstr_DefaultString) load_string(mstr_DefaultString);
     return false;
   }
-  std::string why;
-  if (!isValidRecord(record, why)) {
-    platform::logError("saved game: the record is refused: ", why, "; nothing applied");
-    return false;
-  }
-  applyRecord(record);
-  return true;
 }
 
 void GameData::applyRecord(const Json& record) {
@@ -200,26 +218,53 @@ std::optional<std::string> GameData::readStored(const std::string& key, std::str
   why.clear();
   platform::Preferences& store = platform::preferences();
   const std::optional<std::string> stored = store.getString(key);
-  if (!stored) return std::nullopt;
+  if (!stored) {
+    if (store.getUnchecked(key)) why = "it fails its integrity check (changed outside the game, or another key)";
+    return std::nullopt;
+  }
   if (stored->empty()) {
     why = "it is empty";
     return std::nullopt;
   }
   std::optional<std::string> text = VelText::Base64Decode(*stored);
   if (!text || text->empty()) {
-    why = "it is not valid Base64";
+    why = "not valid Base64";
     return std::nullopt;
   }
-  const Json record = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (record.is_discarded()) {
-    why = "it is not valid JSON (cut short or damaged)";
+  try {
+    const Json record = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (record.is_discarded()) {
+      why = "not valid JSON (cut short or damaged)";
+      return std::nullopt;
+    }
+    if (!isValidRecord(record, why)) return std::nullopt;
+  } catch (const std::exception& error) {
+    why = platform::concat("checking it failed (", error.what(), ")");
     return std::nullopt;
   }
-  if (!isValidRecord(record, why)) return std::nullopt;
   return text;
 }
 
+std::string GameData::setAside(const std::string& key) {
+  platform::Preferences& store = platform::preferences();
+  const std::optional<std::string> bytes = store.getUnchecked(key);
+  if (!bytes) return "";
+  const std::string stamp = platform::fileTimeStamp();
+  std::string name;
+  for (int n = 1; name.empty() || DataLoader::BinaryExist(name); ++n) {
+    name = platform::concat("record-damaged-", stamp, "-", key, n > 1 ? platform::concat("-", n) : "", ".txt");
+  }
+  // The bytes exactly as stored (the Base64 text), so nothing of the record is lost in the copy.
+  if (!DataLoader::BinarySave(name, platform::Bytes(bytes->begin(), bytes->end()))) return "";
+  store.deleteKey(key);
+  return platform::dataFolder() + "/" + name;
+}
+
 bool GameData::save() {
+  if (mbln_KeepStored) {
+    platform::logError("saved game: not saved, the damaged record in the store could not be set aside first");
+    return false;
+  }
   // Without a collection manager its part of the record would be written empty, resetting that
   // collection at the next load: keep the stored record instead.
   if (BGMManager::getInstance() == nullptr || BackgroundManager::getInstance() == nullptr ||
@@ -249,24 +294,64 @@ bool GameData::load() {
   mn_LoginState = LOGINSTATE::NOCONNECT;
   load_string(mstr_DefaultString);
   mbln_StoreRead = true;
-  std::string why;
-  std::optional<std::string> text = readStored(kDataKey, why);
-  if (!text) {
-    const std::string reason = why.empty() ? "missing or failed its integrity check" : why;
-    std::string previousWhy;
-    text = readStored(kPreviousDataKey, previousWhy);
+  // The newest sound generation is applied; every damaged one is set aside before anything can
+  // write over it.
+  const char* applied = nullptr;
+  bool currentDamaged = false;
+  std::string keptIn;
+  for (const char* key : {kDataKey, kPreviousDataKey}) {
+    std::string why;
+    const std::optional<std::string> text = readStored(key, why);
+    if (text && applied != nullptr) continue;
     if (text) {
-      platform::logError("saved game: the record under ", kDataKey, " is ", reason,
-                         "; loading the previous record from ", kPreviousDataKey);
-    } else if (!why.empty() || !previousWhy.empty()) {
-      platform::logError("saved game: the record under ", kDataKey, " is ", reason,
-                         " and no previous record is usable; starting a fresh game");
+      if (load_string(*text)) {
+        applied = key;
+        continue;
+      }
+      why = "it cannot be applied";
+    }
+    if (why.empty()) continue;  // simply not there
+    const std::string file = setAside(key);
+    if (file.empty()) {
+      mbln_KeepStored = true;
+      platform::logError("saved game: the record under ", key, " cannot be read: ", why,
+                         "; it cannot be set aside either, so nothing is saved in this run");
+    } else {
+      platform::logError("saved game: the record under ", key, " cannot be read: ", why, "; it is kept in ", file);
+    }
+    if (key == std::string(kDataKey)) {
+      currentDamaged = true;
+      keptIn = file.substr(file.rfind('/') + 1);  // the player is shown the name in the data folder
     }
   }
-  if (!text || !load_string(*text)) return false;
+  const bool previousUsed = applied != nullptr && applied != std::string(kDataKey);
+  if (previousUsed) platform::logError("saved game: loading the previous record from ", kPreviousDataKey);
+  if (applied == nullptr && currentDamaged) platform::logError("saved game: no stored record is usable; starting a fresh game");
+  if (currentDamaged) {
+    addNotice(mbln_KeepStored ? noticeText(kNoticeNotKept)
+                              : noticeText(previousUsed ? kNoticePrevious : kNoticeFresh, keptIn));
+  }
+  if (applied == nullptr) return false;
   applySetting();
   mf_SaveTimer = kSaveInterval;
   return true;
+}
+
+void GameData::addNotice(const std::string& text) { mlst_Notices.push_back(text); }
+
+std::string GameData::takeNotice() {
+  if (mlst_Notices.empty()) return "";
+  std::string text = mlst_Notices.front();
+  mlst_Notices.erase(mlst_Notices.begin());
+  return text;
+}
+
+std::string GameData::noticeHeader() { return VelLocal::get(kNoticeHeader); }
+
+std::string GameData::noticeText(const char* key, const std::string& file) {
+  std::string text = VelLocal::get(key);
+  if (const std::size_t slot = text.find("{0}"); slot != std::string::npos) text.replace(slot, 3, file);
+  return text;
 }
 
 void GameData::make_Default() { mstr_DefaultString = save_string(); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -51,7 +52,9 @@ class GameData {
   // nothing written) when a collection manager is missing or the store refused the write.
   bool save();
   // Back to a fresh game, then applies the stored record; when that is missing or damaged, the one
-  // saved before it (logged). True when a stored record was applied.
+  // saved before it (logged). A damaged record is never written over: it is first copied into a
+  // file of the data folder (record-damaged-<time>-<key>.txt) and the player is told once. True
+  // when a stored record was applied.
   bool load();
   void make_Default();
   void restore_Default();
@@ -67,6 +70,26 @@ class GameData {
   void ShowReviewPage();
   // This game's store page, opened by the server client's keep-alive object "NetworkManager".
   static void openStorePage();
+
+  // --- notices: what the player must be told about their saved game (already localised) ------------
+
+  // Queued by start-up and load; the scene's popups show them one at a time.
+  static void addNotice(const std::string& text);
+  static bool hasNotice() { return !mlst_Notices.empty(); }
+  static std::string takeNotice();
+  static std::string noticeHeader();
+  // Texts of the notices, as localisation keys; {0} is a file name.
+  static constexpr const char* kNoticeHeader = "저장된 게임";
+  static constexpr const char* kNoticePrevious =
+      "저장된 게임이 손상되어 그 전에 저장된 게임을 불러왔습니다. 손상된 기록은 {0}에 보관했습니다.";
+  static constexpr const char* kNoticeFresh = "저장된 게임이 손상되어 새 게임을 시작합니다. 손상된 기록은 {0}에 보관했습니다.";
+  static constexpr const char* kNoticeNotKept =
+      "저장된 게임이 손상되었지만 따로 보관할 수 없어, 이번 진행 상황은 저장되지 않습니다.";
+  static constexpr const char* kNoticeStoreRecovered =
+      "저장 파일이 손상되어 읽을 수 있는 기록을 되살렸습니다. 손상된 파일은 {0}에 보관했습니다.";
+  static constexpr const char* kNoticeReadOnly = "데이터 폴더에 쓸 수 없어 이번 진행 상황은 저장되지 않습니다.";
+  // A notice text with its file name filled in, localised.
+  static std::string noticeText(const char* key, const std::string& file = "");
 
   // --- gold ---------------------------------------------------------------------------------------
 
@@ -116,6 +139,8 @@ class GameData {
   // The stored record has been read (or written) in this run; until then a save when the
   // application goes to the background or quits would replace the player's progress with defaults.
   bool mbln_StoreRead = false;
+  // A damaged record could not be set aside: nothing is saved in this run, so it is not lost.
+  bool mbln_KeepStored = false;
 
   // --- build settings -------------------------------------------------------------------------------
 
@@ -133,9 +158,15 @@ class GameData {
   // The record text stored under `key`, if it is there, decodes and is a valid record; `why` says
   // what was wrong otherwise ("" when the key is simply absent).
   static std::optional<std::string> readStored(const std::string& key, std::string& why);
+  // Copies the bytes stored under `key` into a new file of the data folder and removes them from
+  // the store; the file's name, or "" when it could not be written (the entry then stays).
+  static std::string setAside(const std::string& key);
+  // Checks and applies a record; false (logged, defaults back) for one that cannot be used.
+  bool applyText(const std::string& data);
   // Every present key of the record has its expected JSON type.
   static bool isValidRecord(const Json& record, std::string& why);
   void applyRecord(const Json& record);
 
   static std::unique_ptr<GameData> pInstance;
+  static std::vector<std::string> mlst_Notices;
 };

@@ -70,6 +70,14 @@ void PopupManager::awake() {
   bind(mp_PopupEXIT.get(), "btnOtherGame", "cmd_EXIT_OTHERGAME");
 }
 
+void PopupManager::update() {
+  // What the player must hear about their saved game waits for a free popup; each notice once.
+  if (!mbln_Show && GameData::hasNotice()) {
+    const std::string text = GameData::takeNotice();
+    show(POPUPTYPE::OK, GameData::noticeHeader(), text, nullptr, "", "");
+  }
+}
+
 void PopupManager::onDestroy() {
   if (pInstance == this) pInstance = nullptr;
 }

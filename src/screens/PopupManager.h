@@ -59,6 +59,7 @@ class PopupManager : public platform::Component {
 
  protected:
   void awake() override;
+  void update() override;
   void onDestroy() override;
 
  private:

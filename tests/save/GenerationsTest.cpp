@@ -1,7 +1,11 @@
 // Keeping the saved game safe: the record before the last one is kept alongside it, a damaged or
-// tampered record gives way to it (with a log line), and a damaged record never replaces it.
+// tampered record gives way to it (with a log line), is set aside in a file before anything can
+// write over it, and the player is told once.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -77,6 +81,16 @@ TEST_F(Generations, DamagedRecordLoadsThePreviousOne) {
     EXPECT_EQ(data().getGold().get(), "100") << c.what;
     EXPECT_TRUE(logged(c.logPart)) << c.what;
     EXPECT_TRUE(logged("loading the previous record")) << c.what;
+    // The damaged value is in a file of its own, exactly as it was stored, and the player hears of it.
+    const auto aside = dataFiles("record-damaged-");
+    ASSERT_EQ(aside.size(), 1U) << c.what;
+    EXPECT_NE(aside[0].first.find("-DATA.txt"), std::string::npos) << aside[0].first;
+    EXPECT_EQ(aside[0].second, c.stored) << c.what;
+    EXPECT_TRUE(logged(aside[0].first)) << c.what;
+    ASSERT_TRUE(GameData::hasNotice()) << c.what;
+    EXPECT_NE(GameData::takeNotice().find(aside[0].first), std::string::npos) << c.what;
+    EXPECT_FALSE(GameData::hasNotice()) << c.what;
+    std::filesystem::remove(dataFolder_.path() / aside[0].first);
 
     // Saving after the fall-back keeps the good record as the previous one, not the damaged one.
     saveWithGold("150");
@@ -91,7 +105,43 @@ TEST_F(Generations, BothGenerationsDamagedGivesFreshGameAndSaysSo) {
   platform::preferences().setString(GameData::kPreviousDataKey, VelText::Base64Encode("{\"GOLD\":"));
   EXPECT_FALSE(data().load());
   EXPECT_EQ(data().save_string(), data().mstr_DefaultString);
-  EXPECT_TRUE(logged("no previous record is usable"));
+  EXPECT_TRUE(logged("starting a fresh game"));
+  EXPECT_FALSE(logged("is it"));
+  // Both are kept; the fresh game saved afterwards replaces neither file.
+  saveWithGold("7");
+  const auto aside = dataFiles("record-damaged-");
+  ASSERT_EQ(aside.size(), 2U);
+  const bool previousFirst = aside[0].first.find("-DATA_PREV.txt") != std::string::npos;
+  const auto& current = aside[previousFirst ? 1 : 0];
+  const auto& previous = aside[previousFirst ? 0 : 1];
+  EXPECT_EQ(current.second, "###");
+  EXPECT_EQ(previous.second, VelText::Base64Encode("{\"GOLD\":"));
+  ASSERT_TRUE(GameData::hasNotice());
+  EXPECT_EQ(GameData::takeNotice(), GameData::noticeText(GameData::kNoticeFresh, current.first));
+}
+
+TEST_F(Generations, DamagedRecordThatCannotBeSetAsideIsNeverWrittenOver) {
+  saveWithGold("100");
+  platform::preferences().setString(GameData::kDataKey, "###");
+  std::filesystem::permissions(dataFolder_.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (geteuid() == 0) platform::setDataFolder("/proc/self");  // root writes anywhere; /proc takes no files
+  EXPECT_FALSE(data().load());
+  EXPECT_TRUE(logged("cannot be set aside"));
+  data().setGold("5");
+  EXPECT_FALSE(data().save());
+  EXPECT_EQ(*platform::preferences().getString(GameData::kDataKey), "###");
+  ASSERT_TRUE(GameData::hasNotice());
+  EXPECT_EQ(GameData::takeNotice(), GameData::noticeText(GameData::kNoticeNotKept));
+  std::filesystem::permissions(dataFolder_.path(), std::filesystem::perms::owner_all);
+}
+
+TEST_F(Generations, LeadingZeroGoldLoads) {
+  // "09" used to throw out of the big-integer parse and abort every start.
+  platform::preferences().setString(GameData::kDataKey, VelText::Base64Encode("{\"GOLD\":\"09\",\"EVAL\":1}"));
+  ASSERT_TRUE(data().load());
+  EXPECT_EQ(data().getGold().get(), "9");
+  EXPECT_TRUE(data().mbln_Evaluation);
+  EXPECT_TRUE(dataFiles("record-damaged-").empty());
 }
 
 TEST_F(Generations, TamperedRecordInTheStoreFileLoadsThePreviousOne) {

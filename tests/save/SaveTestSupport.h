@@ -1,11 +1,16 @@
 // Shared set-up for the saved-game and collection tests: small tables in memory, an in-memory
-// preferences store, the three collection managers as live scene objects, and collected log lines.
+// preferences store, a data folder of its own (damaged records are set aside there), the three
+// collection managers as live scene objects, and collected log lines.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/BGMManager.h"
@@ -14,12 +19,14 @@
 #include "data/GameData.h"
 #include "data/ShopManager.h"
 #include "data/StageManager.h"
+#include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/base/Resources.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/Preferences.h"
+#include "support/TempDir.h"
 
 namespace save_test {
 
@@ -47,6 +54,8 @@ class SaveFixture : public ::testing::Test {
     memory_ = memory.get();
     previousResources_ = platform::setResources(std::move(memory));
     previousPrefs_ = platform::setPreferences(nullptr);
+    previousFolder_ = platform::dataFolder();
+    platform::setDataFolder(dataFolder_.str());
     previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
       if (level == platform::LogLevel::Error || level == platform::LogLevel::Warning) log_.emplace_back(text);
     });
@@ -58,6 +67,7 @@ class SaveFixture : public ::testing::Test {
     platform::Engine::reset();
     resetSingletons();
     platform::setPreferences(std::move(previousPrefs_));
+    platform::setDataFolder(previousFolder_);
     platform::setResources(std::move(previousResources_));
     platform::setLogSink(previousSink_);
   }
@@ -95,6 +105,19 @@ class SaveFixture : public ::testing::Test {
     return false;
   }
 
+  // Files of the data folder whose name starts with `prefix`, with their contents.
+  std::vector<std::pair<std::string, std::string>> dataFiles(const std::string& prefix) const {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder_.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) != 0) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      found.emplace_back(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    return found;
+  }
+
+  testing_support::TempDir dataFolder_{"tintaro-save-data"};
   int stageCount_ = 10;
   platform::MemoryResources* memory_ = nullptr;
   std::vector<std::string> log_;
@@ -103,6 +126,7 @@ class SaveFixture : public ::testing::Test {
   std::unique_ptr<platform::ResourceProvider> previousResources_;
   std::unique_ptr<platform::Preferences> previousPrefs_;
   platform::LogSink previousSink_;
+  std::string previousFolder_;
 };
 
 }  // namespace save_test

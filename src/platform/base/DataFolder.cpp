@@ -23,13 +23,15 @@ const std::string& dataFolder() { return folder(); }
 bool setDataFolder(const std::string& path) {
   std::string cleaned = path;
   while (cleaned.size() > 1 && cleaned.back() == '/') cleaned.pop_back();
+  // The path is kept even when the folder cannot be made, so nothing falls back to writing into
+  // the working folder; what needs the folder then fails on its own, with its own message.
+  folder() = cleaned;
   std::error_code error;
   std::filesystem::create_directories(cleaned, error);
   if (error) {
     logError("cannot create the data folder '", cleaned, "': ", error.message());
     return false;
   }
-  folder() = cleaned;
   return true;
 }
 

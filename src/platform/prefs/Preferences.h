@@ -25,6 +25,9 @@ class Preferences {
   virtual bool setStrings(const PreferenceEntries& entries) = 0;
   // Removes the key; true when it is gone afterwards (also when it was never there).
   virtual bool deleteKey(const std::string& key) = 0;
+  // The bytes stored under `key` even when they fail the store's own checks, so that a damaged
+  // value can be set aside before anything replaces it.
+  virtual std::optional<std::string> getUnchecked(const std::string& key) { return getString(key); }
 };
 
 // Values held in memory only, for tests and runs that keep nothing.

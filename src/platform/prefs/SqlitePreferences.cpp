@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdio>
 #include <utility>
 
 #include "platform/base/Log.h"
@@ -58,7 +59,82 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+// "" when `db` is a sound store file (or a new empty one); otherwise what is wrong with it.
+std::string checkFile(sqlite3* db) {
+  std::string fault;
+  std::string result;
+  auto first = [](void* out, int columns, char** values, char**) {
+    if (columns > 0 && values[0] != nullptr) *static_cast<std::string*>(out) = values[0];
+    return 0;
+  };
+  if (sqlite3_exec(db, "PRAGMA quick_check", first, &result, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+  if (result != "ok") return concat("damaged (", result, ")");
+  result.clear();
+  const char* others =
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'prefs' AND name NOT LIKE 'sqlite_%' LIMIT 1";
+  if (sqlite3_exec(db, others, first, &result, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+  if (!result.empty()) return concat("it holds a table '", result, "' of something else");
+  return "";
+}
+
+// The file as a read-only SQLite URI; `immutable` also reads a file whose folder cannot take the
+// lock file beside it (the write-ahead log is then not read).
+std::string readOnlyUri(const std::string& path, bool immutable) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      uri += concat('%', "0123456789ABCDEF"[(c >> 4) & 0xF], "0123456789ABCDEF"[c & 0xF]);
+    } else {
+      uri += c;
+    }
+  }
+  return uri + (immutable ? "?immutable=1" : "?mode=ro");
+}
+
 }  // namespace
+
+std::optional<PreferenceEntries> SqlitePreferences::readEntries(const std::string& path, const std::string& keyMaterial,
+                                                                std::string& error) {
+  error.clear();
+  for (const bool immutable : {false, true}) {
+    sqlite3* db = nullptr;
+    const std::string uri = readOnlyUri(path, immutable);
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+      error = concat("cannot read ", path, ": ", db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+      sqlite3_close(db);
+      continue;
+    }
+    SqlitePreferences reader(db, path, keyMaterial);
+    Statement all(db, "SELECT key, value, tag FROM prefs");
+    if (!all.ok()) {
+      error = concat("cannot read ", path, ": ", sqlite3_errmsg(db));
+      continue;
+    }
+    // A damaged file may give some rows before it fails; each row is kept only when its tag holds.
+    PreferenceEntries entries;
+    std::size_t untrusted = 0;
+    int step = SQLITE_ROW;
+    while ((step = all.step()) == SQLITE_ROW) {
+      std::string key = all.column(0);
+      std::string value = all.column(1);
+      const std::string stored = all.column(2);
+      const std::string expected = reader.tag(key, value);
+      if (stored.size() == expected.size() && CRYPTO_memcmp(stored.data(), expected.data(), expected.size()) == 0) {
+        entries.emplace_back(std::move(key), std::move(value));
+      } else {
+        ++untrusted;
+      }
+    }
+    if (step != SQLITE_DONE) logWarning("reading ", path, " stopped early: ", sqlite3_errmsg(db));
+    if (untrusted > 0) logWarning("reading ", path, ": ", untrusted, " entries fail their integrity check and are left out");
+    if (entries.empty() && step != SQLITE_DONE) {
+      error = concat("cannot read ", path, ": ", sqlite3_errmsg(db));
+      continue;
+    }
+    return entries;
+  }
+  return std::nullopt;
+}
 
 std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const std::string& path, const std::string& keyMaterial,
                                                            std::string& error) {
@@ -75,6 +151,13 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const std::string& pa
     return nullptr;
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Look before changing anything: a file that is not a database, is damaged or belongs to
+  // something else must stay as it is, so that it can be set aside whole.
+  if (std::string fault = checkFile(db); !fault.empty()) {
+    error = concat("the preferences store ", path, " cannot be used: ", fault);
+    sqlite3_close(db);
+    return nullptr;
+  }
   // Write-ahead log with full syncs: a commit is on disk before it returns, and a crash mid-write
   // rolls back to the last commit when the file is next opened.
   const char* setup[] = {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", kCreateTable};
@@ -119,7 +202,7 @@ bool SqlitePreferences::exec(const char* sql, const char* what) {
   return false;
 }
 
-std::optional<std::string> SqlitePreferences::getString(const std::string& key) {
+std::optional<std::string> SqlitePreferences::select(const std::string& key, std::string* tagOut) {
   Statement select(db_, kSelect);
   if (!select.ok() || !select.bind(1, key)) {
     logError("preferences store ", path_, ": cannot read '", key, "': ", sqlite3_errmsg(db_));
@@ -131,15 +214,47 @@ std::optional<std::string> SqlitePreferences::getString(const std::string& key) 
     logError("preferences store ", path_, ": cannot read '", key, "': ", sqlite3_errmsg(db_));
     return std::nullopt;
   }
-  std::string value = select.column(0);
-  const std::string stored = select.column(1);
-  const std::string expected = tag(key, value);
+  if (tagOut != nullptr) *tagOut = select.column(1);
+  return select.column(0);
+}
+
+std::optional<std::string> SqlitePreferences::getUnchecked(const std::string& key) { return select(key, nullptr); }
+
+std::optional<std::string> SqlitePreferences::getString(const std::string& key) {
+  std::string stored;
+  std::optional<std::string> value = select(key, &stored);
+  if (!value) return std::nullopt;
+  const std::string expected = tag(key, *value);
   if (stored.size() != expected.size() || CRYPTO_memcmp(stored.data(), expected.data(), expected.size()) != 0) {
     logError("preferences store ", path_, ": the value of '", key,
              "' fails its integrity check (changed outside the game, or another key); reading it as missing");
     return std::nullopt;
   }
   return value;
+}
+
+bool SqlitePreferences::writeCopy() {
+  if (copyPath_.empty()) return true;
+  const std::string temporary = copyPath_ + ".tmp";
+  std::remove(temporary.c_str());
+  sqlite3* copy = nullptr;
+  bool made = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  if (made) {
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
+    made = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    if (backup != nullptr) sqlite3_backup_finish(backup);
+    if (!made) logError("preferences store ", path_, ": cannot copy it to ", copyPath_, ": ", sqlite3_errmsg(copy));
+  } else {
+    logError("preferences store ", path_, ": cannot make its copy ", temporary);
+  }
+  // Closing a write-ahead-log file folds the log into it, so the copy is one self-contained file.
+  made = sqlite3_close(copy) == SQLITE_OK && made;
+  if (made && std::rename(temporary.c_str(), copyPath_.c_str()) != 0) {
+    logError("preferences store ", path_, ": cannot put its copy in place as ", copyPath_);
+    made = false;
+  }
+  if (!made) std::remove(temporary.c_str());
+  return made;
 }
 
 bool SqlitePreferences::hasKey(const std::string& key) { return getString(key).has_value(); }
@@ -172,6 +287,8 @@ bool SqlitePreferences::setStrings(const PreferenceEntries& entries) {
     exec("ROLLBACK", "undoing a failed commit");
     return false;
   }
+  // The copy failing leaves the last good copy; the write itself has succeeded.
+  writeCopy();
   return true;
 }
 
@@ -181,6 +298,7 @@ bool SqlitePreferences::deleteKey(const std::string& key) {
     logError("preferences store ", path_, ": cannot delete '", key, "': ", sqlite3_errmsg(db_));
     return false;
   }
+  writeCopy();
   return true;
 }
 
