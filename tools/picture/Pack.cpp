@@ -8,21 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "FindPalette.h"
 #include "platform/base/Log.h"
 
 namespace picture {
 
 namespace {
-
-bool parseHex(const std::string& text, Rgb& colour) {
-  if (text.size() != 7 || text[0] != '#') return false;
-  for (std::size_t i = 1; i < 7; ++i) {
-    if (std::isxdigit(static_cast<unsigned char>(text[i])) == 0) return false;
-  }
-  const unsigned long value = std::strtoul(text.c_str() + 1, nullptr, 16);
-  colour = Rgb{static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
-  return true;
-}
 
 int channelDistance(const std::uint8_t* rgba, const Rgb& colour) {
   const int red = std::abs(rgba[0] - colour.red);
@@ -42,6 +33,16 @@ std::string describe(const Entry& entry, std::size_t index) {
 
 }  // namespace
 
+bool parseHexColour(const std::string& text, Rgb& colour) {
+  if (text.size() != 7 || text[0] != '#') return false;
+  for (std::size_t i = 1; i < 7; ++i) {
+    if (std::isxdigit(static_cast<unsigned char>(text[i])) == 0) return false;
+  }
+  const unsigned long value = std::strtoul(text.c_str() + 1, nullptr, 16);
+  colour = Rgb{static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+  return true;
+}
+
 Result<std::vector<Entry>> parsePalette(const std::string& text, const std::string& name) {
   using R = Result<std::vector<Entry>>;
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
@@ -59,7 +60,7 @@ Result<std::vector<Entry>> parsePalette(const std::string& text, const std::stri
     for (std::size_t i = 0; i < colours.size(); ++i) {
       Entry entry;
       entry.flag = std::string(list) == "prefilled" ? 1 : 0;
-      if (!colours[i].is_string() || !parseHex(colours[i].get<std::string>(), entry.colour)) {
+      if (!colours[i].is_string() || !parseHexColour(colours[i].get<std::string>(), entry.colour)) {
         return R::failure(platform::concat(name, ": \"", list, "\"[", i, "] = ", colours[i].dump(), " is not a colour \"#rrggbb\""));
       }
       palette.push_back(entry);
@@ -194,6 +195,21 @@ Result<Picture> packSvg(const std::string& svgPath, const std::string& palettePa
   auto image = rasteriseSvg(svgPath);
   if (!image.value) return Result<Picture>::failure(image.error);
   return quantise(*image.value, *palette.value, svgPath, warnings);
+}
+
+Result<Picture> packPng(const std::string& pngPath, const std::string& palettePath, std::vector<std::string>& warnings) {
+  auto palette = readPalette(palettePath);
+  if (!palette.value) return Result<Picture>::failure(palette.error);
+  auto image = loadPng(pngPath);
+  if (!image.value) return Result<Picture>::failure(image.error);
+  // Anti-aliased edges are merged into the colours they blend; a pixel that blends none stays
+  // as it is, and the quantiser names it.
+  return quantise(flattenToPalette(*image.value, *palette.value, kColourTolerance), *palette.value, pngPath, warnings);
+}
+
+Result<Picture> packPicture(const std::string& sourcePath, const std::string& palettePath, std::vector<std::string>& warnings) {
+  const bool png = sourcePath.size() >= 4 && sourcePath.compare(sourcePath.size() - 4, 4, ".png") == 0;
+  return png ? packPng(sourcePath, palettePath, warnings) : packSvg(sourcePath, palettePath, warnings);
 }
 
 }  // namespace picture

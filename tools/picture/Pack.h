@@ -31,6 +31,9 @@ struct Specks {
 };
 std::vector<Specks> findSpecks(const Picture& picture);
 
+// Reads "#rrggbb" (either case); false on anything else.
+bool parseHexColour(const std::string& text, Rgb& colour);
+
 // Reads `{"prefilled": ["#rrggbb", ...], "playable": [...]}` into palette entries: the pre-filled
 // colours first (flag 1), then the playable ones in play order (flag 0). Refuses malformed
 // colours, duplicates, no playable colour and more than 255 entries.
@@ -45,5 +48,10 @@ Result<Picture> quantise(const Image& image, const std::vector<Entry>& palette, 
 
 // The whole `pack` step from an SVG and its palette file.
 Result<Picture> packSvg(const std::string& svgPath, const std::string& palettePath, std::vector<std::string>& warnings);
+// The same from a flat-colour PNG: anti-aliased edge pixels are merged into the palette colours
+// they blend (within kColourTolerance) before quantising.
+Result<Picture> packPng(const std::string& pngPath, const std::string& palettePath, std::vector<std::string>& warnings);
+// packPng for a ".png" source, packSvg for anything else.
+Result<Picture> packPicture(const std::string& sourcePath, const std::string& palettePath, std::vector<std::string>& warnings);
 
 }  // namespace picture

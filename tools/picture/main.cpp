@@ -1,13 +1,17 @@
 // tintaro-picture: packs drawn stage pictures into the game's picture resources and makes the
 // thumbnails, data tables and contact sheets the content build needs.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "Catalogue.h"
 #include "Draw.h"
+#include "FindPalette.h"
 #include "Pack.h"
 #include "Picture.h"
 #include "Sheet.h"
@@ -25,6 +29,18 @@ constexpr const char* kHelp = R"(usage: tintaro-picture COMMAND ...
       no playable colour or more than 255 colours, and sizes outside 1..4096. Warns about
       playable colours under about 400 pixels, colours hard to tell apart and specks (patches of a
       playable colour under 8 pixels, usually slivers where shapes meet).
+  pack SRC.png PALETTE.json OUT.bytes
+      The same from a flat-colour PNG (a drawing or pixel art, with or without transparency):
+      anti-aliased edge pixels are merged into the palette colour they blend (within 40 on every
+      channel of a colour or of the blend between two); any other colour is refused, pixel named.
+  stage SRC.png OUTDIR [--name NAME] [--outline] [--order area|#rrggbb,...] [--tolerance N]
+        [--thumb-size PX]
+      Makes a stage from a flat-colour PNG that has no palette file: finds its flat colours (a
+      colour filling a 2 x 2 block, or a one-pixel line that blends no two others), merges edge
+      pixels into them, and writes OUTDIR/NAME.bytes, NAME_ready.png, NAME_complete.png
+      (thumbnails, default 256 px) and NAME.palette.json. --outline pre-fills the darkest colour;
+      --order area (the default) offers the largest colour first, or give every playable colour
+      in play order. NAME defaults to the PNG's name. The same checks as pack apply.
   inspect IN.bytes
       Print the size, the palette (pre-filled or playable, in play order) and pixels per colour.
   render IN.bytes --mode uncoloured|finished|colour=N OUT.png [--size PX]
@@ -84,13 +100,84 @@ bool parseSize(const std::string& text, int& size) {
 }
 
 int runPack(const std::vector<std::string>& args) {
-  if (args.size() != 3) return usage("pack needs SRC.svg PALETTE.json OUT.bytes");
+  if (args.size() != 3) return usage("pack needs SRC.svg|SRC.png PALETTE.json OUT.bytes");
   std::vector<std::string> warnings;
-  auto result = picture::packSvg(args[0], args[1], warnings);
+  auto result = picture::packPicture(args[0], args[1], warnings);
   for (const auto& warning : warnings) platform::logWarning(warning);
   if (!result.value) return fail(result.error);
   std::string error;
   if (!picture::writePackedFile(args[2], *result.value, error)) return fail(error);
+  return 0;
+}
+
+// Takes a switch such as "--outline" out of the arguments; true if it was there.
+bool takeSwitch(std::vector<std::string>& args, const std::string& name) {
+  auto it = std::find(args.begin(), args.end(), name);
+  if (it == args.end()) return false;
+  args.erase(it);
+  return true;
+}
+
+bool writeText(const std::string& path, const std::string& text, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (out) return true;
+  error = platform::concat(path, ": cannot be written");
+  return false;
+}
+
+int runStage(std::vector<std::string> args) {
+  picture::FindOptions options;
+  std::string name;
+  std::string order;
+  std::string toleranceText;
+  std::string thumbText;
+  std::string error;
+  options.darkestPrefilled = takeSwitch(args, "--outline");
+  takeOption(args, "--name", name, error);
+  takeOption(args, "--order", order, error);
+  takeOption(args, "--tolerance", toleranceText, error);
+  takeOption(args, "--thumb-size", thumbText, error);
+  if (!error.empty()) return usage(error);
+  if (args.size() != 2) return usage("stage needs SRC.png and OUTDIR");
+  if (!order.empty() && order != "area") {
+    options.ordering = picture::ColourOrder::Given;
+    if (!picture::parseColourList(order, options.order)) return usage(platform::concat("--order takes area or #rrggbb,#rrggbb,..., not ", order));
+  }
+  if (!toleranceText.empty()) {
+    int tolerance = 0;
+    if (!parseSize(toleranceText, tolerance) || tolerance > 255) return usage(platform::concat("--tolerance ", toleranceText, " is not 1..255"));
+    options.tolerance = tolerance;
+  }
+  int thumbSize = 256;
+  if (!thumbText.empty() && !parseSize(thumbText, thumbSize)) return usage(platform::concat("--thumb-size ", thumbText, " is not 1..4096"));
+  const std::string& source = args[0];
+  if (name.empty()) name = std::filesystem::path(source).stem().string();
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.front() == '.') {
+    return usage(platform::concat("--name ", name, " is not a plain file name"));
+  }
+
+  auto image = picture::loadPng(source);
+  if (!image.value) return fail(image.error);
+  auto palette = picture::findPalette(*image.value, options, source);
+  if (!palette.value) return fail(palette.error);
+  std::vector<std::string> warnings;
+  auto pic = picture::quantise(picture::flattenToPalette(*image.value, *palette.value, options.tolerance), *palette.value, source, warnings);
+  for (const auto& warning : warnings) platform::logWarning(warning);
+  if (!pic.value) return fail(pic.error);
+
+  const std::string base = (std::filesystem::path(args[1]) / name).string();
+  std::error_code made;
+  std::filesystem::create_directories(args[1], made);
+  if (!picture::writePackedFile(base + ".bytes", *pic.value, error) ||
+      !picture::savePng(picture::thumbnail(*pic.value, picture::Look::Uncoloured, thumbSize), base + "_ready.png", error) ||
+      !picture::savePng(picture::thumbnail(*pic.value, picture::Look::Finished, thumbSize), base + "_complete.png", error) ||
+      !writeText(base + ".palette.json", picture::paletteJson(*palette.value), error)) {
+    return fail(error);
+  }
+  std::cout << base << ".bytes: " << pic.value->width << " x " << pic.value->height << ", " << pic.value->playableEntries().size()
+            << " playable colours; palette in " << base << ".palette.json\n";
   return 0;
 }
 
@@ -210,6 +297,7 @@ int main(int argc, char** argv) {
   const std::string command = args[0];
   args.erase(args.begin());
   if (command == "pack") return runPack(args);
+  if (command == "stage") return runStage(args);
   if (command == "inspect") return runInspect(args);
   if (command == "render") return runRender(args);
   if (command == "thumbs") return runThumbs(args);
