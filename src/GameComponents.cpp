@@ -1,6 +1,7 @@
 // Every component type the game's scene files name: the engine kits' and the game's own.
 #include "GameComponents.h"
 
+#include "online/LobbyDebugAdverts.h"
 #include "online/NetworkManager.h"
 #include "online/VelAdManager.h"
 #include "platform/app/Demo.h"
@@ -25,6 +26,7 @@ void registerGameComponents() {
   registerScreenComponents();
   registerAdComponents();
   registerNetworkComponents();
+  registerLobbyDebugAdverts();
   registerPersistentComponents();
   registerPlayComponents();
 }

@@ -71,6 +71,7 @@ class GameScenes : public ::testing::Test {
     platform::Application::setRecordUrls(true);
     platform::Application::clearOpenedUrls();
     platform::Application::clearQuit();
+    platform::Application::setDevelopmentHost(false);
   }
 
   void TearDown() override {

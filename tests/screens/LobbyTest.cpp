@@ -16,6 +16,7 @@
 #include "picture/SpriteMaker.h"
 #include "platform/effects/SpriteEffects.h"
 #include "platform/engine/Commands.h"
+#include "platform/services/Ads.h"
 #include "screens/DefaultManager.h"
 #include "screens/SceneLobby.h"
 #include "support/TempDir.h"
@@ -182,6 +183,53 @@ TEST_F(Lobby, StartCheckGoesOnOnlyForFalse) {
   EXPECT_TRUE(popupUp("UI_PopupOK"));
   EXPECT_EQ(popupText("UI_PopupOK"), VelLocal::get("정상적인 실행이 불가능 합니다.네트워크를 확인해 주세요."));
   EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// Adverts that are ready or not and count what was shown.
+class CountingAds final : public platform::AdProvider {
+ public:
+  bool ready = true;
+  int interstitials = 0;
+  int rewarded = 0;
+  bool isInitialized() const override { return true; }
+  void initialize() override {}
+  void showBanner() override {}
+  void hideBanner() override {}
+  void destroyBanner() override {}
+  bool isInterstitialReady() const override { return ready; }
+  void showInterstitial(const std::string&) override { ++interstitials; }
+  bool isRewardedReady(const std::string&) const override { return ready; }
+  void showRewarded(const std::string&, const std::string&) override { ++rewarded; }
+};
+
+TEST_F(Lobby, DebugButtonsShowOnlyWithTheDebugSwitchAndWork) {
+  openLobby();
+  EXPECT_FALSE(active("UI Root/UI_LOBBY/Debug"));
+
+  GameData::mbln_Debug = true;
+  auto owned = std::make_unique<CountingAds>();
+  CountingAds* ads = owned.get();
+  auto previous = platform::Ads::setProvider(std::move(owned));
+  for (bool ready : {true, false}) {
+    ads->ready = ready;
+    openLobby();
+    ASSERT_TRUE(active("UI Root/UI_LOBBY/Debug"));
+    const int before = ads->interstitials + ads->rewarded;
+    click("UI Root/UI_LOBBY/Debug/BTN_LOBBY_DEBUG_Reward");
+    click("UI Root/UI_LOBBY/Debug/BTN_LOBBY_DEBUG_Interstial");
+    EXPECT_EQ(ads->interstitials + ads->rewarded - before, ready ? 2 : 0);
+    EXPECT_EQ(popupUp("UI_PopupOK"), !ready);
+    if (!ready) {
+      EXPECT_EQ(popupText("UI_PopupOK"), VelLocal::get("호출을 실패 했습니다."));
+    }
+  }
+  platform::Ads::setProvider(std::move(previous));
+
+  GameData::getInstance().mbln_TutorialComplete = true;
+  ASSERT_TRUE(GameData::getInstance().save());
+  click("UI Root/UI_LOBBY/Debug/BTN_LOBBY_DEBUG_Reset");
+  EXPECT_FALSE(GameData::getInstance().mbln_TutorialComplete);
+  EXPECT_NE(storedRecord().find("\"TUTORIAL\":0"), std::string::npos) << storedRecord();
 }
 
 // Counts the 16-bit samples that are not zero in bytes [from, end) of a raw file.
