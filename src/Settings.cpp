@@ -226,6 +226,12 @@ std::string settingsHelp() {
   return out.str();
 }
 
+FirstScene firstScene(const Settings& s) {
+  if (s.playStage >= 0) return {"SceneGame", false};
+  if (!s.scene.empty()) return {s.scene, false};
+  return {"SceneLobby", true};
+}
+
 std::string versionString() { return TINTARO_VERSION; }
 
 std::string describeSettings(const Settings& s) {

@@ -52,6 +52,15 @@ struct SettingsResult {
 SettingsResult parseSettings(const std::vector<std::string>& args,
                              const char* (*getenv)(const char*) = nullptr);
 
+// The scene a run opens first, and whether the start-up redirect (a first "Scene..." goes to the
+// lobby) runs: the game's own start opens "SceneLobby" with it; --play opens "SceneGame" and
+// --scene its scene, both as they are, so development runs and tests reach any scene directly.
+struct FirstScene {
+  std::string name;
+  bool redirect = false;
+};
+FirstScene firstScene(const Settings& settings);
+
 std::string settingsHelp();
 std::string versionString();
 // One line per setting with its value, for the start-up log.

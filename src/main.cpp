@@ -32,9 +32,7 @@
 
 namespace {
 
-// The game opens on the lobby, and the start-up redirect sends a run that begins in any of the
-// game's scenes there. For development and tests --scene opens the named scene as it is and --play
-// a catalogue stage in the play scene, both without the redirect.
+// The play scene, which --play (and --scene SceneGame) opens directly with a stage ready.
 constexpr const char* kPlayScene = "SceneGame";
 constexpr const char* kTutorialPicture = "tutorialstage";
 
@@ -143,9 +141,9 @@ int main(int argc, char** argv) {
   if (!backend) return 1;
   // Headless runs play silently; a window opens the sound device (silent, with a warning, if none).
   platform::openAudio(settings.headless ? "dummy" : "");
-  const bool ownStart = settings.scene.empty() && settings.playStage < 0;
-  std::string scene = settings.playStage >= 0 ? kPlayScene : (ownStart ? SceneLobby::kSceneName : settings.scene);
-  if (ownStart) platform::SceneManager::setFirstSceneLoadedHook(&SceneLobby::FirstLoad);
+  const FirstScene first = firstScene(settings);
+  const std::string& scene = first.name;
+  if (first.redirect) platform::SceneManager::setFirstSceneLoadedHook(&SceneLobby::FirstLoad);
   if (!platform::SceneManager::loadScene(scene)) {
     platform::logError("cannot open the scene '", scene, "' (assets/Scenes/", scene, ".json)");
     return 1;

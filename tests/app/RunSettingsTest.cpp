@@ -36,6 +36,28 @@ TEST(RunSettings, ReadsWindowAndHeadlessOptions) {
   EXPECT_EQ(defaults.screenHeight, 1920);
 }
 
+TEST(RunSettings, OnlyTheGamesOwnStartGoesThroughTheLobbyRedirect) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* scene;
+    bool redirect;
+  };
+  const Case cases[] = {
+      {{}, "SceneLobby", true},
+      {{"--scene", "SceneGame"}, "SceneGame", false},
+      {{"--scene", "Demo"}, "Demo", false},
+      {{"--play", "3"}, "SceneGame", false},
+      {{"--scene", "Demo", "--play", "0"}, "SceneGame", false},
+  };
+  for (const Case& c : cases) {
+    SettingsResult r = parseSettings(c.args, noEnv);
+    ASSERT_EQ(r.error, "");
+    const FirstScene first = firstScene(r.settings);
+    EXPECT_EQ(first.name, c.scene) << (c.args.empty() ? "no options" : c.args.front());
+    EXPECT_EQ(first.redirect, c.redirect) << first.name;
+  }
+}
+
 TEST(RunSettings, BadValuesNameTheOption) {
   struct Case {
     std::vector<std::string> args;
@@ -49,6 +71,7 @@ TEST(RunSettings, BadValuesNameTheOption) {
       {{"--frames", "3s"}, "--frames takes"},
       {{"--screenshot-every", "-2"}, "--screenshot-every takes"},
       {{"--scene", "../etc/passwd"}, "--scene takes a scene name"},
+      {{"--store-url", "ftp://store"}, "--store-url takes an http"},
   };
   for (const Case& c : cases) {
     SettingsResult r = parseSettings(c.args, noEnv);

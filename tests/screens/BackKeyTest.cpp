@@ -115,6 +115,7 @@ TEST_F(BackKey, ReviewYesOpensTheStorePageThenOffersToQuit) {
   EXPECT_EQ(platform::Application::openedUrls()[0], NetworkManager::mstr_AddressDesktop);
   EXPECT_TRUE(GameData::getInstance().mbln_Evaluation);
   EXPECT_TRUE(popupUp("UI_PopupEXIT"));
+  seconds(0.6F);  // its fade-in
   draw("back-quit-question");
 }
 
