@@ -11,6 +11,7 @@
 #include "online/VelAdManager.h"
 #include "picture/SpriteMaker.h"
 #include "picture/SpriteOnlyOneColor.h"
+#include "play/PieceView.h"
 #include "platform/app/Application.h"
 #include "platform/app/Input.h"
 #include "platform/base/Log.h"
@@ -23,6 +24,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/UiRoot.h"
 #include "platform/ui/Widgets.h"
 #include "screens/PopupManager.h"
 #include "screens/UIManager.h"
@@ -130,8 +132,11 @@ void SceneGame::start() {
 }
 
 void SceneGame::update() {
-  // The window may be resized at any time; keep the picture framed for the present screen.
-  if (platform::screenWidth() != framedWidth_ || platform::screenHeight() != framedHeight_) framePicture();
+  // The window may be resized at any time; keep the picture framed and the piece in sight.
+  if (platform::screenWidth() != framedWidth_ || platform::screenHeight() != framedHeight_) {
+    framePicture();
+    if (m_State == GAMESTATE::PLAY && !mbln_TouchState) keepPieceInView();
+  }
   Update_Touch();
 }
 
@@ -271,6 +276,45 @@ void SceneGame::displacePiece() {
   const auto dy = static_cast<float>(platform::randomRange(kOffsetMin, kOffsetMaxExclusive));
   const Vec3 at = fore->localPosition();
   fore->setLocalPosition({at.x + dx, at.y + dy, at.z});
+  // The offset ignores the picture's size and the screen: it may put the piece, or all of a small
+  // one, off screen or under the bar, where the player could never find it.
+  keepPieceInView();
+}
+
+std::optional<platform::Rect> SceneGame::visiblePlayArea() const {
+  const platform::Camera* camera = mp_MainCamera.get();
+  if (camera == nullptr) return std::nullopt;
+  const auto sw = static_cast<float>(platform::screenWidth());
+  float top = static_cast<float>(platform::screenHeight());
+  if (GameObject* bar = GameObject::find("UI Root/UI_INGAME/Bar")) {
+    const auto* widget = bar->getComponent<platform::UIWidget>();
+    const platform::UIRoot* root = platform::UIRoot::of(*bar);
+    if (widget != nullptr && root != nullptr) top = std::min(top, root->worldToScreen({0.0F, widget->worldRect().yMin()}).y);
+  }
+  const float margin = kViewMargin * sw;
+  const Vec3 low = camera->screenToWorldPoint({margin, margin, 0.0F});
+  const Vec3 high = camera->screenToWorldPoint({sw - margin, top - margin, 0.0F});
+  return platform::Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+void SceneGame::keepPieceInView() {
+  GameObject* fore = piece();
+  const SpriteOnlyOneColor* shown = mp_SpriteMakerFore.get();
+  const SpriteMaker* picture = mp_SpriteMaker.get();
+  if (fore == nullptr || shown == nullptr || picture == nullptr) return;
+  const std::optional<platform::Rect> bounds =
+      piece_view::colourBounds(shown->mlst_Pixels, shown->getWidth(), shown->getHeight(), shown->onlyColor());
+  std::optional<platform::Rect> area = visiblePlayArea();
+  if (!bounds || !area) return;
+  // The area in the piece's local space (its parent is neither scaled nor rotated).
+  const Vec3 at = fore->localPosition();
+  const Vec3 parent = fore->position() - at;
+  area->x -= parent.x;
+  area->y -= parent.y;
+  const float boxX = kDragBox * static_cast<float>(picture->getWidth());
+  const float boxY = kDragBox * static_cast<float>(picture->getHeight());
+  const platform::Vec2 kept = piece_view::keepInView({at.x, at.y}, *bounds, *area, {-boxX, -boxY, 2.0F * boxX, 2.0F * boxY});
+  fore->setLocalPosition({kept.x, kept.y, at.z});
 }
 
 // --- states --------------------------------------------------------------------------------------------

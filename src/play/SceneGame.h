@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ class SceneGame : public platform::Component {
   static constexpr int kOffsetMaxExclusive = 250;
   // Screen pixels kept free of the picture's height for the in-game bar.
   static constexpr float kBarPixels = 200.0F;
+  // A piece is kept this share of the screen's width inside the edges of the visible play area.
+  static constexpr float kViewMargin = 0.03F;
   // The piece's uncoloured areas in the main picture.
   static constexpr platform::Color kUncoloured{1.0F, 1.0F, 1.0F, 0.8F};
 
@@ -91,6 +94,9 @@ class SceneGame : public platform::Component {
   std::string stageName() const;
   // Frames the picture with the game camera for a screen of sw x sh pixels.
   static float frameSize(float width, float height, float sw, float sh);
+  // The part of the world a piece can be seen in: the game camera's view below the in-game bar,
+  // less a margin. Empty without a camera.
+  std::optional<platform::Rect> visiblePlayArea() const;
 
   // Scene fields: "mp_SpriteMaker", "mp_SpriteMakerFore", "mp_SpriteMakerHint",
   // "mp_SpriteMaker_InEffect", "mp_ClearBackground", "mp_lblCompletePercent", "mp_StageSlider",
@@ -125,6 +131,8 @@ class SceneGame : public platform::Component {
  private:
   void framePicture();
   void displacePiece();
+  // Moves the piece the least needed to bring its own pixels whole into the visible play area.
+  void keepPieceInView();
   void showNextPiece();
   void queueTutorial(const std::vector<const char*>& texts);
   bool overUI(platform::Vec3 screen) const;
