@@ -4,14 +4,11 @@
 #include "online/VelAdManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "screens/PopupManager.h"
-#include "util/VelLocal.h"
 
 namespace {
 
 void reportFailure() {
-  if (PopupManager* popups = PopupManager::getInstance()) {
-    popups->show(POPUPTYPE::OK, VelLocal::get("광고"), VelLocal::get("호출을 실패 했습니다."), nullptr, "", "");
-  }
+  PopupManager::showLocalised(POPUPTYPE::OK, "광고", "호출을 실패 했습니다.", nullptr, "", "");
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include "platform/engine/Commands.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widgets.h"
 #include "screens/UIEffect.h"
 #include "sound/SoundManager.h"
+#include "platform/base/Log.h"
+#include "util/VelLocal.h"
 #include "util/VelUtility.h"
 
 PopupManager* PopupManager::pInstance = nullptr;
@@ -131,6 +134,16 @@ void PopupManager::fadeOut(platform::GameObject* panel, const std::string& close
     // Every popup panel is meant to carry a fade; without one the close step runs at once.
     platform::deliver(&gameObject(), closeCommand);
   }
+}
+
+void PopupManager::showLocalised(POPUPTYPE type, const std::string& header, const std::string& content,
+                                 platform::GameObject* receiver, const std::string& cmdYes, const std::string& cmdNo) {
+  if (pInstance == nullptr) {
+    platform::logError("no PopupManager in the scene '", platform::SceneManager::activeSceneName(), "' for the popup \"",
+                       content, "\"");
+    return;
+  }
+  pInstance->show(type, VelLocal::get(header), VelLocal::get(content), receiver, cmdYes, cmdNo);
 }
 
 void PopupManager::cmd_OK() { fadeOut(mp_PopupOK.get(), "cmd_OK_Complete"); }

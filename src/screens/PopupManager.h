@@ -26,6 +26,10 @@ class PopupManager : public platform::Component {
   void show(POPUPTYPE type, const std::string& header, const std::string& content,
             platform::GameObject* receiver, const std::string& cmdYes, const std::string& cmdNo);
   bool isShow() const { return mbln_Show; }
+  // show() on the current scene's manager with Korean source texts, put through the localisation
+  // lookup here; logged (naming the text) when the scene has no PopupManager.
+  static void showLocalised(POPUPTYPE type, const std::string& header, const std::string& content,
+                            platform::GameObject* receiver, const std::string& cmdYes, const std::string& cmdNo);
 
   // Button handlers: the button sound, then the panel's fade-out with its close command.
   void cmd_OK();

@@ -9,26 +9,19 @@
 #include "data/StageManager.h"
 #include "picture/SpriteMaker.h"
 #include "platform/app/Application.h"
-#include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/Widgets.h"
 #include "screens/PopupManager.h"
-#include "util/VelLocal.h"
 
 namespace {
 
 constexpr const char* kVersionLabel = "UI Root/UI_LOBBY/lblVersion";
 
 void popup(const char* header, const char* content, platform::GameObject* receiver, const std::string& yes) {
-  PopupManager* popups = PopupManager::getInstance();
-  if (popups == nullptr) {
-    platform::logError("SceneLobby: no PopupManager in the scene for the popup \"", content, "\"");
-    return;
-  }
-  popups->show(POPUPTYPE::OK, VelLocal::get(header), VelLocal::get(content), receiver, yes, "");
+  PopupManager::showLocalised(POPUPTYPE::OK, header, content, receiver, yes, "");
 }
 
 }  // namespace

@@ -9,19 +9,13 @@
 #include "platform/engine/GameObject.h"
 #include "screens/PopupManager.h"
 #include "screens/UIManager.h"
-#include "util/VelLocal.h"
 
 namespace {
 
 constexpr const char* kQuitHeader = "종료";
 
 void ask(POPUPTYPE type, const char* content, platform::GameObject* receiver, const char* yes, const char* no) {
-  PopupManager* popups = PopupManager::getInstance();
-  if (popups == nullptr) {
-    platform::logError("UI_BackKeyScene: no PopupManager in the scene for the popup \"", content, "\"");
-    return;
-  }
-  popups->show(type, VelLocal::get(kQuitHeader), VelLocal::get(content), receiver, yes, no);
+  PopupManager::showLocalised(type, kQuitHeader, content, receiver, yes, no);
 }
 
 }  // namespace

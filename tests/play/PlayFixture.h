@@ -45,6 +45,7 @@
 #include "screens/ScreenComponents.h"
 #include "screens/UI_Tutorial.h"
 #include "sound/SoundManager.h"
+#include "support/LayeredResources.h"
 #include "support/TempDir.h"
 
 namespace play_test {
@@ -74,16 +75,7 @@ class InstantAds final : public platform::AdProvider {
   }
 };
 
-// Files put in memory first, then the build's assets folder.
-class LayeredResources final : public platform::ResourceProvider {
- public:
-  platform::MemoryResources memory;
-  platform::FolderResources folder{TINTARO_ASSETS_DIR};
-  std::optional<platform::Bytes> read(const std::string& fileName) const override {
-    if (auto bytes = memory.read(fileName)) return bytes;
-    return folder.read(fileName);
-  }
-};
+using testing_support::LayeredResources;
 
 class PlayScene : public ::testing::Test {
  protected:

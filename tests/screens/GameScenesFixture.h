@@ -34,23 +34,14 @@
 #include "screens/PopupManager.h"
 #include "screens/UI_Tutorial.h"
 #include "sound/SoundManager.h"
+#include "support/LayeredResources.h"
 #include "util/VelText.h"
 
 namespace scenes_test {
 
 using platform::GameObject;
 
-// Files put in memory first, then the build's assets folder: a test may stand in a scene the
-// build does not have yet.
-class LayeredResources final : public platform::ResourceProvider {
- public:
-  platform::MemoryResources memory;
-  platform::FolderResources folder{TINTARO_ASSETS_DIR};
-  std::optional<platform::Bytes> read(const std::string& fileName) const override {
-    if (auto bytes = memory.read(fileName)) return bytes;
-    return folder.read(fileName);
-  }
-};
+using testing_support::LayeredResources;
 
 class GameScenes : public ::testing::Test {
  protected:
