@@ -41,6 +41,7 @@ const Option kOptions[] = {
     {"--fullscreen", "TINTARO_FULLSCREEN", nullptr, "start fullscreen (F11 or Alt+Enter toggles)"},
     {"--scene", nullptr, "NAME", "open assets/Scenes/NAME.json first, without going to the lobby"},
     {"--play", nullptr, "N", "start by playing catalogue stage N in SceneGame, without the lobby"},
+    {"--snap", "TINTARO_SNAP", "N", "how close (picture pixels, 1-60) a piece must be dropped to fit; saved (default: 10)"},
     {"--headless", "TINTARO_HEADLESS", nullptr, "run without a display, with a fixed 1/60 s frame step"},
     {"--screen", nullptr, "WxH", "headless screen size in pixels (default: 1080x1920)"},
     {"--frames", nullptr, "N", "stop after N frames (headless: default 60)"},
@@ -124,6 +125,11 @@ std::string apply(Settings& s, const std::string& flag, const std::string& value
     s.scene = value;
   } else if (flag == "--play") {
     if (!parseCount(value, 0, s.playStage)) return "--play takes a stage index from 0, not '" + value + "'";
+  } else if (flag == "--snap") {
+    if (!parseCount(value, 1, s.snapDistance) || s.snapDistance > 60) {
+      s.snapDistance = 0;
+      return "--snap takes a distance from 1 to 60 picture pixels, not '" + value + "'";
+    }
   } else if (flag == "--headless") {
     s.headless = value != "0" && value != "false";
   } else if (flag == "--screen") {
@@ -232,9 +238,11 @@ FirstScene firstScene(const Settings& s) {
   return {"SceneLobby", true};
 }
 
+bool developmentHost(const Settings& s) { return s.debug && s.ads != "none"; }
+
 std::string versionString() { return TINTARO_VERSION; }
 
-std::string describeSettings(const Settings& s) {
+std::string describeSettings(const Settings& s, bool windowSizeSaved) {
   std::ostringstream out;
   out << "data folder: " << s.dataDir << '\n'
       << "assets:      " << s.assetsDir << '\n'
@@ -245,8 +253,13 @@ std::string describeSettings(const Settings& s) {
     const int frames = s.frames > 0 ? s.frames : kDefaultHeadlessFrames;
     out << "headless:    " << s.screenWidth << "x" << s.screenHeight << ", " << frames << " frames\n";
   } else {
-    out << "window:      " << (s.windowWidth > 0 ? std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight) : "remembered")
-        << (s.fullscreen ? ", fullscreen" : "") << '\n';
+    std::string size = "540x960 (the first size)";
+    if (s.windowWidth > 0) {
+      size = std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight);
+    } else if (windowSizeSaved) {
+      size = "as last time";
+    }
+    out << "window:      " << size << (s.fullscreen ? ", fullscreen" : "") << '\n';
   }
   return out.str();
 }

@@ -38,6 +38,8 @@ struct Settings {
   // The first scene to open, as it is (no redirect to the lobby); empty: the lobby.
   std::string scene;
   int playStage = -1;       // catalogue stage index to play first (-1: none)
+  // The fit distance in picture pixels to save as the player's choice (0: keep the saved one).
+  int snapDistance = 0;
   bool showHelp = false;
   bool showVersion = false;
 };
@@ -61,7 +63,12 @@ struct FirstScene {
 };
 FirstScene firstScene(const Settings& settings);
 
+// Whether the run counts as the development host, where every advert reads as ready and plays at
+// once: debug runs, unless --ads none asks for no advert at all.
+bool developmentHost(const Settings& settings);
+
 std::string settingsHelp();
 std::string versionString();
-// One line per setting with its value, for the start-up log.
-std::string describeSettings(const Settings& settings);
+// One line per setting with its value, for the start-up log. `windowSizeSaved`: a window size
+// from an earlier run is kept in the data folder.
+std::string describeSettings(const Settings& settings, bool windowSizeSaved = false);

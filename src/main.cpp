@@ -26,6 +26,7 @@
 #include "platform/render/DrawPass.h"
 #include "platform/services/SimulatedAds.h"
 #include "data/GameData.h"
+#include "data/SnapSetting.h"
 #include "data/StageManager.h"
 #include "online/NetworkManager.h"
 #include "screens/SceneLobby.h"
@@ -35,6 +36,8 @@ namespace {
 // The play scene, which --play (and --scene SceneGame) opens directly with a stage ready.
 constexpr const char* kPlayScene = "SceneGame";
 constexpr const char* kTutorialPicture = "tutorialstage";
+// The window size a run leaves for the next, in the data folder.
+constexpr const char* kWindowSizeFile = "window-size.txt";
 
 // Reads the scripted input file; false (and a message) when it is missing or malformed.
 bool readInputScript(const std::string& path, platform::InputScript& script) {
@@ -66,7 +69,7 @@ std::unique_ptr<platform::Backend> openBackend(const Settings& settings) {
   options.width = settings.windowWidth;
   options.height = settings.windowHeight;
   options.fullscreen = settings.fullscreen;
-  options.sizeFile = platform::dataFolder() + "/window-size.txt";
+  options.sizeFile = platform::dataFolder() + "/" + kWindowSizeFile;
   return platform::WindowBackend::open(options);
 }
 
@@ -122,10 +125,12 @@ int main(int argc, char** argv) {
   if (opened.recovered) GameData::addNotice(GameData::noticeText(GameData::kNoticeStoreRecovered,
                                                                    std::filesystem::path(opened.movedAside).filename().string()));
   if (!opened.keepsProgress) GameData::addNotice(GameData::noticeText(GameData::kNoticeReadOnly));
-  platform::logInfo("tintaro ", versionString(), "\n", describeSettings(settings));
+  const bool windowSizeSaved = std::filesystem::exists(platform::dataFolder() + "/" + kWindowSizeFile);
+  platform::logInfo("tintaro ", versionString(), "\n", describeSettings(settings, windowSizeSaved));
+  if (settings.snapDistance > 0) SnapSetting::set(settings.snapDistance);
 
   platform::Application::setVersion(versionString());
-  platform::Application::setDevelopmentHost(settings.debug);
+  platform::Application::setDevelopmentHost(developmentHost(settings));
   // --debug is the game's debug switch too: debug-only objects show and the debug aids work.
   GameData::mbln_Debug = settings.debug;
   NetworkManager::mstr_AddressDesktop = settings.storeUrl;

@@ -7,6 +7,7 @@
 
 #include "data/DataLoader.h"
 #include "data/GameData.h"
+#include "data/SnapSetting.h"
 #include "data/StageItem.h"
 #include "online/VelAdManager.h"
 #include "picture/SpriteMaker.h"
@@ -69,6 +70,7 @@ SceneGame::SceneGame() {
   answer("BTN_INGAME_Setting", &SceneGame::BTN_INGAME_Setting);
   answer("BTN_SETTING_Music", &SceneGame::BTN_SETTING_Music);
   answer("BTN_SETTING_Sound", &SceneGame::BTN_SETTING_Sound);
+  answer("BTN_SETTING_Snap", &SceneGame::BTN_SETTING_Snap);
   answer("BTN_SETTING_Close", &SceneGame::BTN_SETTING_Close);
   answer("BTN_SETTING_Restart", &SceneGame::BTN_SETTING_Restart);
   answer("BTN_SETTING_Restart_Complete", &SceneGame::BTN_SETTING_Restart_Complete);
@@ -188,6 +190,7 @@ void SceneGame::Ready() {
   appearTween_.value.kill();
   if (UIManager* manager = ui()) manager->activeUI("UI_INGAME");
   mbln_Pause = false;
+  mn_SnapDistance = SnapSetting::get();
   if (platform::UILabel* label = mp_lblCompletePercent.get()) label->setText("0%");
   if (platform::UIProgressBar* bar = mp_StageSlider.get()) bar->setValue(0.0F);
   msv_StageCurrent.set(0);
@@ -482,7 +485,7 @@ void SceneGame::btn_backpress(GameObject* /*go*/, bool blnPress) {
   if (fore == nullptr) return;
   const Vec3 at = fore->localPosition();
   const float distance = std::sqrt(at.x * at.x + at.y * at.y + at.z * at.z);
-  if (distance < kFitDistance) {
+  if (distance < static_cast<float>(mn_SnapDistance)) {
     fore->setLocalPosition({0.0F, 0.0F, 0.0F});
     // The piece's entrance and the progress move end now, running their completion actions,
     // before the completion effect starts its own tweens.
@@ -557,6 +560,9 @@ void SceneGame::cmd_Refresh_Setting() {
   const GameData& data = GameData::getInstance();
   if (GameObject* mark = GameObject::find("UI Root/UI_SETTING/BTN_SETTING_Music/image")) mark->setActive(!data.mbln_BGM);
   if (GameObject* mark = GameObject::find("UI Root/UI_SETTING/BTN_SETTING_Sound/image")) mark->setActive(!data.mbln_Effect);
+  if (GameObject* value = GameObject::find("UI Root/UI_SETTING/BTN_SETTING_Snap/value/Label")) {
+    if (auto* label = value->getComponent<platform::UILabel>()) label->setText(std::to_string(mn_SnapDistance));
+  }
 }
 
 void SceneGame::BTN_SETTING_Music() {
@@ -572,6 +578,11 @@ void SceneGame::BTN_SETTING_Sound() {
   data.mbln_Effect = !data.mbln_Effect;
   data.save();
   data.applySetting();
+  cmd_Refresh_Setting();
+}
+
+void SceneGame::BTN_SETTING_Snap() {
+  mn_SnapDistance = SnapSetting::set(SnapSetting::next(mn_SnapDistance));
   cmd_Refresh_Setting();
 }
 

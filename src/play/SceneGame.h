@@ -31,8 +31,6 @@ class SceneGame : public platform::Component {
   // Seconds of the picture's appear effect and of the progress bar's move.
   static constexpr float kAppearSeconds = 2.0F;
   static constexpr float kProgressSeconds = 0.8F;
-  // A release strictly closer than this (world units = picture pixels) fits the piece.
-  static constexpr float kFitDistance = 10.0F;
   // The piece may be dragged this share of the picture's size away from home on each axis.
   static constexpr float kDragBox = 0.7F;
   // The random start offset of a piece: -250 .. 249 units on each axis.
@@ -74,6 +72,8 @@ class SceneGame : public platform::Component {
   void cmd_Refresh_Setting();
   void BTN_SETTING_Music();
   void BTN_SETTING_Sound();
+  // Steps the fit distance through the panel's choices and saves it.
+  void BTN_SETTING_Snap();
   void BTN_SETTING_Close();
   void BTN_SETTING_Restart();
   void BTN_SETTING_Restart_Complete();
@@ -121,6 +121,9 @@ class SceneGame : public platform::Component {
   platform::ComponentRef<platform::Camera> mp_MainCamera;
   platform::ComponentRef<platform::Camera> mp_UICamera;
   platform::Vec3 mvec_OldMouse;
+  // A release strictly closer than this to home (world units = picture pixels) fits the piece:
+  // the player's setting, read when the stage starts and when the panel changes it.
+  std::int32_t mn_SnapDistance = 10;
 
  protected:
   void awake() override;

@@ -34,6 +34,30 @@ TEST(RunSettings, ReadsWindowAndHeadlessOptions) {
   EXPECT_EQ(defaults.windowWidth, 0);  // the remembered size
   EXPECT_EQ(defaults.screenWidth, 1080);
   EXPECT_EQ(defaults.screenHeight, 1920);
+  EXPECT_EQ(defaults.snapDistance, 0);  // the saved choice stays
+  EXPECT_EQ(parseSettings({"--snap", "25"}, noEnv).settings.snapDistance, 25);
+}
+
+// The start-up banner names the window size a run really opens with.
+TEST(RunSettings, BannerSaysWhereTheWindowSizeComesFrom) {
+  const Settings first = parseSettings({}, noEnv).settings;
+  EXPECT_NE(describeSettings(first, false).find("window:      540x960 (the first size)"), std::string::npos);
+  EXPECT_NE(describeSettings(first, true).find("window:      as last time"), std::string::npos);
+  const Settings sized = parseSettings({"--window", "400x900"}, noEnv).settings;
+  EXPECT_NE(describeSettings(sized, true).find("window:      400x900"), std::string::npos);
+}
+
+// Debug runs stand for the development host, where every advert plays at once, unless no advert
+// is to be ready: then the hint says so before asking anything.
+TEST(RunSettings, NoAdvertsMeansNoneEvenInADebugRun) {
+  struct Case {
+    std::vector<std::string> args;
+    bool host;
+  };
+  const Case cases[] = {{{}, false}, {{"--debug"}, true}, {{"--debug", "--ads", "none"}, false}, {{"--ads", "none"}, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(developmentHost(parseSettings(c.args, noEnv).settings), c.host) << c.args.size();
+  }
 }
 
 TEST(RunSettings, OnlyTheGamesOwnStartGoesThroughTheLobbyRedirect) {
@@ -72,6 +96,8 @@ TEST(RunSettings, BadValuesNameTheOption) {
       {{"--screenshot-every", "-2"}, "--screenshot-every takes"},
       {{"--scene", "../etc/passwd"}, "--scene takes a scene name"},
       {{"--store-url", "ftp://store"}, "--store-url takes an http"},
+      {{"--snap", "0"}, "--snap takes a distance from 1 to 60"},
+      {{"--snap", "61"}, "--snap takes a distance from 1 to 60"},
   };
   for (const Case& c : cases) {
     SettingsResult r = parseSettings(c.args, noEnv);

@@ -4,6 +4,7 @@
 #include "play/PlayFixture.h"
 
 #include "data/DataLoader.h"
+#include "data/SnapSetting.h"
 #include "data/StageItem.h"
 #include "picture/PictureFixture.h"
 #include "platform/base/DataFolder.h"
@@ -93,6 +94,43 @@ TEST_F(Rules, ReleasesFitOnlyStrictlyWithinTenUnits) {
     EXPECT_EQ(sounding("PLAY_SUCCESS"), c.fits);
     EXPECT_EQ(sounding("PLAY_FAIL"), !c.fits);
   }
+}
+
+// The fit distance is the player's setting: the panel steps it 10, 20, 30 and back, saves it, and
+// the next release uses it; a stage started later reads the saved choice.
+TEST_F(Rules, SnapDistanceSettingWidensTheFit) {
+  putBands("bands", 300, 200, 2);
+  openPicture("bands");
+  EXPECT_EQ(game()->mn_SnapDistance, SnapSetting::kDefault);
+  click("UI Root/UI_INGAME/Bar/BTN_INGAME_Setting");
+  seconds(0.7F);
+  const auto shown = [] {
+    return find("UI Root/UI_SETTING/BTN_SETTING_Snap/value/Label")->getComponent<platform::UILabel>()->text();
+  };
+  EXPECT_EQ(shown(), "10");
+  click("UI Root/UI_SETTING/BTN_SETTING_Snap");
+  EXPECT_EQ(shown(), "20");
+  EXPECT_EQ(platform::preferences().getString(SnapSetting::kKey), "20");
+  click("UI Root/UI_SETTING/BTN_SETTING_Close");
+  seconds(0.7F);
+  struct Case {
+    Vec3 at;
+    bool fits;
+  };
+  const Case cases[] = {{{15, 0, 0}, true}, {{12, 12, 0}, true}, {{20, 0, 0}, false}};
+  for (const Case& c : cases) {
+    openPicture("bands");
+    EXPECT_EQ(game()->mn_SnapDistance, 20);
+    pieceObject()->setLocalPosition(c.at);
+    game()->btn_backpress(nullptr, true);
+    game()->btn_backpress(nullptr, false);
+    EXPECT_EQ(game()->m_State, c.fits ? GAMESTATE::COMPLETE_EFFECT : GAMESTATE::PLAY) << c.at.x << "," << c.at.y;
+  }
+  EXPECT_EQ(SnapSetting::next(20), 30);
+  EXPECT_EQ(SnapSetting::next(30), 10);
+  EXPECT_EQ(SnapSetting::next(45), 10);  // a --snap value off the steps goes back to the first
+  platform::preferences().setString(SnapSetting::kKey, "ten");
+  EXPECT_EQ(SnapSetting::get(), SnapSetting::kDefault);  // a broken saved value reads as the default
 }
 
 TEST_F(Rules, DragsFollowThePointerWithinTheBox) {
