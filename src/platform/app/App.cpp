@@ -1,9 +1,8 @@
 // The frame loop shared by the window and the headless runs.
 #include "platform/app/App.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -41,7 +40,7 @@ int run(Backend& backend, const RunOptions& options, const FrameHooks& hooks) {
     }
   }
   int status = 0;
-  Uint64 last = SDL_GetPerformanceCounter();
+  auto last = std::chrono::steady_clock::now();
   InputState& input = Input::state();
   for (gFrame = 0; options.frames <= 0 || gFrame < options.frames; ++gFrame) {
     input.beginFrame();
@@ -49,8 +48,8 @@ int run(Backend& backend, const RunOptions& options, const FrameHooks& hooks) {
 
     float dt = options.fixedStep;
     if (dt <= 0.0F) {
-      Uint64 now = SDL_GetPerformanceCounter();
-      dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
       dt = std::clamp(dt, 0.0F, options.maxStep);
       last = now;
     }

@@ -1,4 +1,5 @@
-// Application information through SDL, with URL recording for runs without a player.
+// Application information through SDL, with URL recording for runs without a player, and the
+// per-user data folder.
 #include "platform/app/Application.h"
 
 #include <SDL.h>
@@ -56,3 +57,16 @@ bool isDevelopmentHost() { return state().developmentHost; }
 void setDevelopmentHost(bool on) { state().developmentHost = on; }
 
 }  // namespace platform::Application
+
+namespace platform {
+
+std::string defaultDataFolder() {
+  char* path = SDL_GetPrefPath("orvane", "tintaro");
+  if (path == nullptr) return "./tintaro-data";
+  std::string result(path);
+  SDL_free(path);
+  while (result.size() > 1 && result.back() == '/') result.pop_back();
+  return result;
+}
+
+}  // namespace platform

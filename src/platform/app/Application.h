@@ -42,4 +42,8 @@ void setDevelopmentHost(bool on);
 
 }  // namespace Application
 
+// The platform's per-user preference folder for this game, or "./tintaro-data" when the
+// platform offers none.
+std::string defaultDataFolder();
+
 }  // namespace platform

@@ -1,8 +1,6 @@
 // The player's persistent data folder.
 #include "platform/base/DataFolder.h"
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -33,15 +31,6 @@ bool setDataFolder(const std::string& path) {
     return false;
   }
   return true;
-}
-
-std::string defaultDataFolder() {
-  char* path = SDL_GetPrefPath("orvane", "tintaro");
-  if (path == nullptr) return "./tintaro-data";
-  std::string result(path);
-  SDL_free(path);
-  while (result.size() > 1 && result.back() == '/') result.pop_back();
-  return result;
 }
 
 }  // namespace platform

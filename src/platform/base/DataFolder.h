@@ -12,11 +12,3 @@ const std::string& dataFolder();
 bool setDataFolder(const std::string& path);
 
 }  // namespace platform
-
-namespace platform {
-
-// The platform's per-user preference folder for this game (SDL's preference path),
-// or "./tintaro-data" when the platform offers none.
-std::string defaultDataFolder();
-
-}  // namespace platform

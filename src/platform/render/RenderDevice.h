@@ -64,7 +64,6 @@ class RenderDevice {
   // outside the screen read as transparent.
   std::vector<Color32> readPixels(int x, int y, int w, int h) const;
 
-  SDL_Renderer* sdl() const { return renderer_; }
   // How many texture uploads the device has made, so a test can see an idle frame upload nothing.
   std::uint64_t uploadCount() const { return uploads_; }
 

@@ -1,17 +1,13 @@
-// Labels: UTF-8 text rendered with SDL_ttf at the screen's pixel scale, with optional outline
-// and shadow composed on the CPU, cached until the text, the style or the scale changes.
-#include <SDL.h>
-#include <SDL_ttf.h>
-
+// Labels: UTF-8 text rasterised at the screen's pixel scale, with optional outline and shadow
+// composed on the CPU, cached until the text, the style or the scale changes.
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <utility>
 
 #include "platform/base/Log.h"
-#include "platform/base/Resources.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/render/TextRaster.h"
 #include "platform/ui/UiRoot.h"
 #include "platform/ui/Widgets.h"
 
@@ -19,80 +15,7 @@ namespace platform {
 
 namespace {
 
-// A top-row-first RGBA image, straight (not premultiplied) alpha, as the composer works on it.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<Color32> pixels;
-};
-
-struct FontFile {
-  Bytes bytes;                              // kept for as long as fonts read from it are open
-  std::map<int, TTF_Font*> sizes;           // by pixel size
-  bool missing = false;
-};
-
-// The font `name` at `pixelSize`, opened once and kept; null when the font cannot be read.
-TTF_Font* fontAt(const std::string& name, int pixelSize) {
-  static std::map<std::string, FontFile> files;
-  static bool ready = false;
-  if (!ready) {
-    if (TTF_Init() != 0) {
-      logError("UILabel: SDL_ttf cannot start: ", TTF_GetError());
-      return nullptr;
-    }
-    ready = true;
-  }
-  FontFile& file = files[name];
-  if (file.missing) return nullptr;
-  if (file.bytes.empty()) {
-    std::optional<Bytes> bytes = resources().read("Fonts/" + name + ".ttf");
-    if (!bytes || bytes->empty()) {
-      logError("UILabel: no font resource 'Fonts/", name, ".ttf'");
-      file.missing = true;
-      return nullptr;
-    }
-    file.bytes = std::move(*bytes);
-  }
-  auto found = file.sizes.find(pixelSize);
-  if (found != file.sizes.end()) return found->second;
-  SDL_RWops* source = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
-  TTF_Font* font = source != nullptr ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
-  if (font == nullptr) {
-    logError("UILabel: cannot open the font 'Fonts/", name, ".ttf' at ", pixelSize, " px: ", TTF_GetError());
-    file.missing = true;
-    return nullptr;
-  }
-  file.sizes[pixelSize] = font;
-  return font;
-}
-
-Image fromSurface(SDL_Surface* rendered) {
-  Image image;
-  if (rendered == nullptr) return image;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(rendered);
-  if (rgba == nullptr) return image;
-  image.width = rgba->w;
-  image.height = rgba->h;
-  image.pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
-  SDL_LockSurface(rgba);
-  for (int row = 0; row < rgba->h; ++row) {
-    const auto* line = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(row) * rgba->pitch;
-    for (int col = 0; col < rgba->w; ++col) {
-      const std::uint8_t* p = line + static_cast<std::ptrdiff_t>(col) * 4;
-      image.pixels[static_cast<std::size_t>(row * rgba->w + col)] = {p[0], p[1], p[2], p[3]};
-    }
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return image;
-}
-
-SDL_Color toSdl(Color c) {
-  Color32 p = Color32::from(c);
-  return {p.r, p.g, p.b, p.a};
-}
+using Image = TextImage;
 
 // Straight-alpha "over": `top` drawn onto `dst` at (x, y), rows counted from the top.
 void drawOver(Image& dst, const Image& top, int x, int y) {
@@ -199,34 +122,30 @@ void UILabel::render(float scale) const {
   texture_.value.reset();
   ++renderCount_;
   if (text_.empty()) return;
-  int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
-  TTF_Font* font = fontAt(font_, pixelSize);
-  if (font == nullptr) return;
-
+  TextStyle style;
+  style.font = font_;
+  style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
+  style.color = color();
+  style.color.a = 1.0F;  // the widget's alpha and colour alpha are applied when drawn
   // Wrapping needs a width; without one the text breaks only at "\n".
-  Uint32 wrapPixels = wrap_ && width() > 0.0F ? static_cast<Uint32>(std::max(1L, std::lround(width() * scale))) : 0U;
+  style.wrapPixels = wrap_ && width() > 0.0F ? static_cast<int>(std::max(1L, std::lround(width() * scale))) : 0;
   switch (align_) {
-    case Align::Left: TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_LEFT); break;
-    case Align::Center: TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER); break;
-    case Align::Right: TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_RIGHT); break;
+    case Align::Left: style.align = TextAlign::Left; break;
+    case Align::Center: style.align = TextAlign::Center; break;
+    case Align::Right: style.align = TextAlign::Right; break;
   }
-  // Wrapped rendering also breaks at "\n" when no wrap width is given.
-  auto renderText = [&](Color colour) {
-    return fromSurface(TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), toSdl(colour), wrapPixels));
-  };
-
-  Color opaque = color();
-  opaque.a = 1.0F;  // the widget's alpha and colour alpha are applied when drawn
-  Image body = renderText(opaque);
+  std::string error;
+  Image body = rasterizeText(text_, style, error);
   if (body.width == 0) {
-    logError("UILabel at '", gameObject().path(), "': cannot render \"", text_, "\": ", TTF_GetError());
+    if (!error.empty()) logError("UILabel at '", gameObject().path(), "': cannot render \"", text_, "\": ", error);
     return;
   }
   int outlinePixels = static_cast<int>(std::lround(outline_ * scale));
   if (outlinePixels > 0) {
-    TTF_SetFontOutline(font, outlinePixels);
-    Image rim = renderText(outlineColor_);
-    TTF_SetFontOutline(font, 0);
+    TextStyle rimStyle = style;
+    rimStyle.color = outlineColor_;
+    rimStyle.outlinePixels = outlinePixels;
+    Image rim = rasterizeText(text_, rimStyle, error);
     drawOver(rim, body, outlinePixels, outlinePixels);
     body = std::move(rim);
   }

@@ -1,8 +1,6 @@
 // The UI Root: canvas fit, its camera, the UI draw pass, hit boxes and the pointer.
 #include "platform/ui/UiRoot.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -216,25 +214,22 @@ void UIRoot::draw(RenderDevice& device) const {
   UIDrawContext context{device, scale(), {static_cast<float>(screenWidth()) * 0.5F,
                                           static_cast<float>(screenHeight()) * 0.5F},
                         gameObject().position(), 1.0F};
-  SDL_Renderer* sdl = device.sdl();
   bool clipOn = false;
   for (const UITreeItem& item : widgets) {
     if (item.alpha <= 0.0F) continue;
     if (item.clipped) {
       Rect clip = context.toScreen(item.clip);
-      SDL_Rect rect{static_cast<int>(clip.x), device.height() - static_cast<int>(clip.y + clip.height),
-                    static_cast<int>(clip.width), static_cast<int>(clip.height)};
-      if (rect.w <= 0 || rect.h <= 0) continue;
-      SDL_RenderSetClipRect(sdl, &rect);
+      if (clip.width < 1.0F || clip.height < 1.0F) continue;
+      device.setClip(&clip);
       clipOn = true;
     } else if (clipOn) {
-      SDL_RenderSetClipRect(sdl, nullptr);
+      device.setClip(nullptr);
       clipOn = false;
     }
     context.alpha = item.alpha;
     item.widget->draw(context);
   }
-  if (clipOn) SDL_RenderSetClipRect(sdl, nullptr);
+  if (clipOn) device.setClip(nullptr);
 }
 
 void UIRoot::drawAll(RenderDevice& device) {

@@ -1,0 +1,100 @@
+// Text through SDL_ttf: fonts read from the resources once per size and kept open.
+#include "platform/render/TextRaster.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/base/Log.h"
+#include "platform/base/Resources.h"
+
+namespace platform {
+
+namespace {
+
+struct FontFile {
+  Bytes bytes;                     // kept for as long as fonts read from it are open
+  std::map<int, TTF_Font*> sizes;  // by pixel size
+  bool missing = false;
+};
+
+// The font `name` at `pixelSize`, opened once and kept; null when the font cannot be read.
+TTF_Font* fontAt(const std::string& name, int pixelSize) {
+  static std::map<std::string, FontFile> files;
+  static bool ready = false;
+  if (!ready) {
+    if (TTF_Init() != 0) {
+      logError("text: SDL_ttf cannot start: ", TTF_GetError());
+      return nullptr;
+    }
+    ready = true;
+  }
+  FontFile& file = files[name];
+  if (file.missing) return nullptr;
+  if (file.bytes.empty()) {
+    std::optional<Bytes> bytes = resources().read("Fonts/" + name + ".ttf");
+    if (!bytes || bytes->empty()) {
+      logError("text: no font resource 'Fonts/", name, ".ttf'");
+      file.missing = true;
+      return nullptr;
+    }
+    file.bytes = std::move(*bytes);
+  }
+  auto found = file.sizes.find(pixelSize);
+  if (found != file.sizes.end()) return found->second;
+  SDL_RWops* source = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  TTF_Font* font = source != nullptr ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
+  if (font == nullptr) {
+    logError("text: cannot open the font 'Fonts/", name, ".ttf' at ", pixelSize, " px: ", TTF_GetError());
+    file.missing = true;
+    return nullptr;
+  }
+  file.sizes[pixelSize] = font;
+  return font;
+}
+
+TextImage fromSurface(SDL_Surface* rendered) {
+  TextImage image;
+  if (rendered == nullptr) return image;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(rendered);
+  if (rgba == nullptr) return image;
+  image.width = rgba->w;
+  image.height = rgba->h;
+  image.pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
+  SDL_LockSurface(rgba);
+  for (int row = 0; row < rgba->h; ++row) {
+    const auto* line = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(row) * rgba->pitch;
+    for (int col = 0; col < rgba->w; ++col) {
+      const std::uint8_t* p = line + static_cast<std::ptrdiff_t>(col) * 4;
+      image.pixels[static_cast<std::size_t>(row * rgba->w + col)] = {p[0], p[1], p[2], p[3]};
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return image;
+}
+
+}  // namespace
+
+TextImage rasterizeText(const std::string& text, const TextStyle& style, std::string& error) {
+  TTF_Font* font = fontAt(style.font, style.pixelSize);
+  if (font == nullptr) return {};
+  switch (style.align) {
+    case TextAlign::Left: TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_LEFT); break;
+    case TextAlign::Center: TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER); break;
+    case TextAlign::Right: TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_RIGHT); break;
+  }
+  if (style.outlinePixels > 0) TTF_SetFontOutline(font, style.outlinePixels);
+  Color32 c = Color32::from(style.color);
+  // Wrapped rendering also breaks at "\n" when no wrap width is given.
+  TextImage image = fromSurface(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{c.r, c.g, c.b, c.a},
+                                                               static_cast<Uint32>(std::max(0, style.wrapPixels))));
+  if (style.outlinePixels > 0) TTF_SetFontOutline(font, 0);
+  if (image.width == 0) error = TTF_GetError();
+  return image;
+}
+
+}  // namespace platform
