@@ -9,6 +9,8 @@ BUILD="build-essential cmake ninja-build pkg-config"
 ENGINE="libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-nanum"
 # Libraries the game and its data readers use.
 LIBS="nlohmann-json3-dev libboost-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev"
+# 2D colliders and overlap queries (inside the engine layer only).
+PHYSICS="libbox2d-dev"
 # The game server.
 SERVER="libcpp-httplib-dev"
 # Content tools: vector pictures rasterised with hard edges; music encoded as Ogg Vorbis.
@@ -19,7 +21,7 @@ TESTS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool"
 # and the validators of the menu entry and software-centre metadata; curl asks the installed server.
 PACKAGING="dpkg-dev file appstream desktop-file-utils curl"
 
-ALL="$BUILD $ENGINE $LIBS $SERVER $CONTENT $TESTS $PACKAGING"
+ALL="$BUILD $ENGINE $LIBS $PHYSICS $SERVER $CONTENT $TESTS $PACKAGING"
 
 missing=()
 for pkg in $ALL; do

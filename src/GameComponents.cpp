@@ -7,6 +7,7 @@
 #include "platform/app/Demo.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/effects/SpriteEffects.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "play/PlayComponents.h"
@@ -21,6 +22,7 @@ void registerGameComponents() {
   platform::registerDemoComponents();
   platform::registerUiComponents();
   platform::registerEffectComponents();
+  platform::registerPhysicsComponents();
   registerCameraHelpers();
   registerColorChange();
   registerScreenComponents();
