@@ -223,6 +223,21 @@ void FieldReader::read(std::string_view field, std::vector<float>& out) {
   out = std::move(items);
 }
 
+void FieldReader::read(std::string_view field, std::vector<Color>& out) {
+  const Json* value = take(field);
+  if (value == nullptr) return;
+  if (!value->is_array()) return wrongType(field, "an array of \"#RRGGBB\" or \"#RRGGBBAA\" colours");
+  std::vector<Color> items;
+  for (const auto& item : *value) {
+    Color color;
+    if (!item.is_string() || !hexColor(item.get<std::string>(), color)) {
+      return wrongType(field, "an array of \"#RRGGBB\" or \"#RRGGBBAA\" colours");
+    }
+    items.push_back(color);
+  }
+  out = std::move(items);
+}
+
 void FieldReader::read(std::string_view field, std::vector<std::string>& out) {
   const Json* value = take(field);
   if (value == nullptr) return;

@@ -104,6 +104,7 @@ class FieldReader {
   void read(std::string_view field, std::vector<int>& out);
   void read(std::string_view field, std::vector<float>& out);
   void read(std::string_view field, std::vector<std::string>& out);
+  void read(std::string_view field, std::vector<Color>& out);  // ["#RRGGBB" or "#RRGGBBAA", ...]
   // The raw JSON of a field, for a component with a structure of its own; null when absent.
   const Json* raw(std::string_view field);
 
