@@ -4,10 +4,14 @@
 #include "picture/SpriteMaker.h"
 #include "picture/SpriteOnlyOneColor.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "play/Ball.h"
+#include "play/BallToy.h"
 #include "play/ClearBackground.h"
 #include "play/ImageHint.h"
+#include "play/ParticleRemover.h"
 #include "play/SceneGame.h"
 #include "play/UI_GameClear.h"
+#include "play/colorReplacer.h"
 
 void registerPlayComponents() {
   platform::ComponentRegistry::add<SceneGame>("SceneGame");
@@ -16,4 +20,9 @@ void registerPlayComponents() {
   platform::ComponentRegistry::add<UI_GameClear>("UI_GameClear");
   platform::ComponentRegistry::add<SpriteMaker>("SpriteMaker");
   platform::ComponentRegistry::add<SpriteOnlyOneColor>("SpriteOnlyOneColor");
+  platform::ComponentRegistry::add<colorReplacer>("colorReplacer");
+  platform::ComponentRegistry::add<ParticleRemover>("ParticleRemover");
+  platform::ComponentRegistry::add<Ball>("Ball");
+  platform::ComponentRegistry::add<Wall>("Wall");
+  platform::ComponentRegistry::add<BallToy>("BallToy");
 }

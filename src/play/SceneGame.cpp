@@ -23,6 +23,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/UiRoot.h"
@@ -93,6 +94,7 @@ void SceneGame::readFields(platform::FieldReader& fields) {
   fields.readRef("mp_lblCompletePercent", mp_lblCompletePercent);
   fields.readRef("mp_StageSlider", mp_StageSlider);
   fields.readRef("mp_TweenForeSlider", mp_TweenForeSlider);
+  fields.readRef("mp_SnapSparkle", mp_SnapSparkle);
 }
 
 void SceneGame::onCloned(const platform::CloneMap& map) {
@@ -104,6 +106,7 @@ void SceneGame::onCloned(const platform::CloneMap& map) {
   map.remap(mp_lblCompletePercent);
   map.remap(mp_StageSlider);
   map.remap(mp_TweenForeSlider);
+  map.remap(mp_SnapSparkle);
 }
 
 // --- lifecycle -------------------------------------------------------------------------------------
@@ -492,9 +495,35 @@ void SceneGame::btn_backpress(GameObject* /*go*/, bool blnPress) {
     platform::Tweens::completeAll();
     setState(GAMESTATE::COMPLETE_EFFECT);
     playEffect("PLAY_SUCCESS", 0.0F);
+    showSnapSparkle();
   } else {
     playEffect("PLAY_FAIL", 0.0F);
   }
+}
+
+void SceneGame::showSnapSparkle() {
+  const GameObject* original = mp_SnapSparkle.get();
+  const SpriteMaker* picture = mp_SpriteMaker.get();
+  if (original == nullptr || picture == nullptr) return;
+  GameObject* sparkle = GameObject::instantiate(*original);
+  auto* renderer = sparkle->getComponent<platform::SpriteRenderer>();
+  // Sized to the picture (the sprite is 1 world unit per texel at scale 1), just in front of it.
+  const float size = static_cast<float>(std::max(picture->getWidth(), picture->getHeight()));
+  const float texels = renderer != nullptr && renderer->sprite() ? renderer->sprite()->size().x : 1.0F;
+  const float start = kSparkleStartScale * size / texels;
+  Vec3 at = picture->gameObject().position();
+  sparkle->setPosition({at.x, at.y, at.z - 1.0F});
+  sparkle->setLocalScale({start, start, 1.0F});
+  sparkle->setActive(true);
+  platform::Tweens::scaleLocal(*sparkle, {start * kSparkleGrowth, start * kSparkleGrowth, 1.0F}, kSparkleSeconds);
+  if (renderer == nullptr) return;
+  platform::ComponentRef<platform::SpriteRenderer> ref = sparkle->getComponentRef<platform::SpriteRenderer>();
+  platform::Tweens::fromTo(sparkle, 1.0F, 0.0F, kSparkleSeconds, [ref](float alpha) {
+    if (!ref) return;
+    platform::Color c = ref->color();
+    c.a = alpha;
+    ref->setColor(c);
+  });
 }
 
 void SceneGame::btn_backdrag(GameObject* /*go*/, platform::Vec2 delta) {

@@ -33,6 +33,11 @@ class SceneGame : public platform::Component {
   static constexpr float kProgressSeconds = 0.8F;
   // The piece may be dragged this share of the picture's size away from home on each axis.
   static constexpr float kDragBox = 0.7F;
+  // The snap sparkle starts at this share of the picture's larger side, grows by kSparkleGrowth
+  // and fades out over kSparkleSeconds (its remover takes the object away after that).
+  static constexpr float kSparkleStartScale = 1.1F;
+  static constexpr float kSparkleGrowth = 1.25F;
+  static constexpr float kSparkleSeconds = 0.8F;
   // The random start offset of a piece: -250 .. 249 units on each axis.
   static constexpr int kOffsetMin = -250;
   static constexpr int kOffsetMaxExclusive = 250;
@@ -100,7 +105,7 @@ class SceneGame : public platform::Component {
 
   // Scene fields: "mp_SpriteMaker", "mp_SpriteMakerFore", "mp_SpriteMakerHint",
   // "mp_SpriteMaker_InEffect", "mp_ClearBackground", "mp_lblCompletePercent", "mp_StageSlider",
-  // "mp_TweenForeSlider" (object paths).
+  // "mp_TweenForeSlider", "mp_SnapSparkle" (object paths).
   void readFields(platform::FieldReader& fields) override;
   void onCloned(const platform::CloneMap& map) override;
 
@@ -109,6 +114,9 @@ class SceneGame : public platform::Component {
   platform::ComponentRef<SpriteOnlyOneColor> mp_SpriteMakerHint;
   platform::ComponentRef<platform::PixelDissolveEffect> mp_SpriteMaker_InEffect;
   platform::ObjectRef mp_ClearBackground;
+  // The inactive one-shot effect copied over the picture each time a piece snaps home; the copy
+  // removes itself (ParticleRemover).
+  platform::ObjectRef mp_SnapSparkle;
   GAMESTATE m_State = GAMESTATE::WAIT;
   bool mbln_Pause = false;
   std::vector<platform::Color> mlst_StageColors;
@@ -136,6 +144,9 @@ class SceneGame : public platform::Component {
   void displacePiece();
   // Moves the piece the least needed to bring its own pixels whole into the visible play area.
   void keepPieceInView();
+  // Copies the snap sparkle over the picture: it grows a little and fades out while its remover
+  // counts down.
+  void showSnapSparkle();
   void showNextPiece();
   void queueTutorial(const std::vector<const char*>& texts);
   bool overUI(platform::Vec3 screen) const;

@@ -4,6 +4,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "screens/PopupManager.h"
 #include "screens/SceneLobby.h"
+#include "screens/TutorialManager.h"
 #include "screens/UIEffect.h"
 #include "screens/UIManager.h"
 #include "screens/UI_BI.h"
@@ -32,4 +33,5 @@ void registerScreenComponents() {
   platform::ComponentRegistry::add<UI_BackKeyScene>("UI_BackKeyScene");
   platform::ComponentRegistry::add<UI_PopupQuit>("UI_PopupQuit");
   platform::ComponentRegistry::add<UI_KestromGame>("UI_KestromGame");
+  platform::ComponentRegistry::add<TutorialManager>("TutorialManager");
 }

@@ -204,6 +204,33 @@ TEST_F(Rules, OneReleaseCompletesOnceAndProgressFollows) {
   EXPECT_TRUE(stage_.isComplete());
 }
 
+TEST_F(Rules, EachSnapShowsASparkleThatRemovesItself) {
+  putBands("two", 400, 200, 2);
+  openPicture("two");
+  auto sparkles = [] {
+    int shown = 0;
+    for (std::size_t i = 0; i < GameObject::rootCount(); ++i) {
+      const GameObject* root = GameObject::root(i);
+      if (root->name() == "SnapSparkle" && root->activeSelf()) ++shown;
+    }
+    return shown;
+  };
+  EXPECT_EQ(sparkles(), 0);
+  pieceObject()->setLocalPosition({30, 0, 0});  // too far: no snap, no sparkle
+  game()->btn_backpress(nullptr, true);
+  game()->btn_backpress(nullptr, false);
+  EXPECT_EQ(sparkles(), 0);
+  pieceObject()->setLocalPosition({2, 1, 0});
+  game()->btn_backpress(nullptr, true);
+  game()->btn_backpress(nullptr, false);
+  EXPECT_EQ(sparkles(), 1);
+  seconds(0.5F);
+  EXPECT_EQ(sparkles(), 1);
+  seconds(0.6F);
+  EXPECT_EQ(sparkles(), 0);
+  EXPECT_TRUE(find("SnapSparkle") != nullptr && !find("SnapSparkle")->activeSelf());  // the template stays
+}
+
 TEST_F(Rules, HintChain) {
   struct Case {
     const char* name;
