@@ -10,8 +10,10 @@
 #include "screens/UI_BI.h"
 #include "screens/UI_BackKeyScene.h"
 #include "screens/UI_Backkey.h"
+#include "screens/UI_CollectionScreens.h"
 #include "screens/UI_KestromGame.h"
 #include "screens/UI_PopupQuit.h"
+#include "screens/UI_StoreScreens.h"
 #include "screens/UI_Tutorial.h"
 #include "screens/VelButton.h"
 #include "screens/VelButton2.h"
@@ -34,4 +36,9 @@ void registerScreenComponents() {
   platform::ComponentRegistry::add<UI_PopupQuit>("UI_PopupQuit");
   platform::ComponentRegistry::add<UI_KestromGame>("UI_KestromGame");
   platform::ComponentRegistry::add<TutorialManager>("TutorialManager");
+  platform::ComponentRegistry::add<UI_BGM>("UI_BGM");
+  platform::ComponentRegistry::add<UI_Background>("UI_Background");
+  platform::ComponentRegistry::add<UI_ClearBackground>("UI_ClearBackground");
+  platform::ComponentRegistry::add<UI_Store>("UI_Store");
+  platform::ComponentRegistry::add<UI_Upgrade>("UI_Upgrade");
 }
