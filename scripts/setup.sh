@@ -11,8 +11,9 @@ ENGINE="libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-na
 LIBS="nlohmann-json3-dev libboost-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev"
 # 2D colliders and overlap queries (inside the engine layer only).
 PHYSICS="libbox2d-dev"
-# The game server.
-SERVER="libcpp-httplib-dev"
+# The game server: HTTP client for its tests, PostgreSQL client library, and PostgreSQL itself for
+# the tests that run the server on a throwaway cluster; wrk for load tests by hand.
+SERVER="libcpp-httplib-dev libpq-dev postgresql wrk"
 # Content tools: vector pictures rasterised with hard edges; music encoded as Ogg Vorbis.
 CONTENT="librsvg2-bin libvorbis-dev"
 # Tests and benchmarks; Xvfb and xdotool let a developer drive the real window without a display.
