@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -20,7 +21,8 @@ struct Pages::State {
   PagesOptions options;
   Database* database;
   std::unique_ptr<ConnectionPool> reads;
-  std::unique_ptr<Writer> writer;
+  std::unique_ptr<Writer> writer;  // guarded by writerMutex once serving
+  std::mutex writerMutex;
 };
 
 namespace {
@@ -148,6 +150,11 @@ Pages::Pages(PagesOptions options, Database* database) : state_(std::make_unique
 
 Pages::~Pages() = default;
 
+void Pages::finishWrites() {
+  std::lock_guard lock(state_->writerMutex);
+  state_->writer.reset();
+}
+
 PageReply Pages::handleNow(const PageRequest& request) {
   std::promise<PageReply> promise;
   std::future<PageReply> reply = promise.get_future();
@@ -197,6 +204,8 @@ void Pages::handle(const PageRequest& request, Respond respond) {
 
   // Writes go to the writer and answer once committed; a failed commit answers kResultStorage.
   auto write = [&s, respond](Writer::Work work) {
+    std::lock_guard lock(s.writerMutex);
+    if (!s.writer) return respond(result(kResultStorage));
     s.writer->submit(std::move(work), [respond](std::optional<std::string> reply) {
       respond(reply ? sealed(*reply) : result(kResultStorage));
     });

@@ -56,6 +56,9 @@ class Pages {
   void handle(const PageRequest& request, Respond respond);
   // The same, waiting for the reply.
   PageReply handleNow(const PageRequest& request);
+  // Commits every write already handed in and stops writing; later writes answer
+  // kResultStorage. Called before the HTTP side that their replies go to is torn down.
+  void finishWrites();
 
  private:
   struct State;

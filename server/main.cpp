@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
                       database ? database->describe() : std::string("no database (bare)"), ", ", config.threads,
                       " threads");
     http.run();
+    // Writes still queued are committed before the connections they would answer go away.
+    pages.finishWrites();
     platform::logInfo("tintaro-server stopped");
   } catch (const std::exception& error) {
     platform::logError(error.what());

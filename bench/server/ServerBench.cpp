@@ -42,6 +42,7 @@ class Running {
   ~Running() {
     http_.stop();
     thread_.join();
+    pages_.finishWrites();
   }
   int port() const { return http_.port(); }
 

@@ -91,8 +91,9 @@ TEST(Kill, AcknowledgedSavesSurviveKillsAtRandomMoments) {
   stop = true;
   for (std::thread& t : clients) t.join();
 
-  // Read everything back through a server started once more after a last kill.
-  server.kill(SIGKILL);
+  // A polite stop ends cleanly; everything is read back through a server started once more.
+  const int stopped = server.kill(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(stopped) && WEXITSTATUS(stopped) == 0) << server.log();
   server.restartOnSamePort();
   Client reader(port);
   int checked = 0;
@@ -110,7 +111,7 @@ TEST(Kill, AcknowledgedSavesSurviveKillsAtRandomMoments) {
     EXPECT_TRUE(isAcknowledged || isLater) << t.account.id << " holds neither its acknowledged record nor a later one";
     ++checked;
   }
-  std::cout << "kills: " << kKills + 1 << ", acknowledged saves: " << acknowledged << ", acknowledged sign-ins: " << signIns
+  std::cout << "kills: " << kKills << ", acknowledged saves: " << acknowledged << ", acknowledged sign-ins: " << signIns
             << ", accounts checked byte for byte: " << checked << '\n';
   EXPECT_GT(acknowledged, kKills) << "too few saves got through to show anything";
 }
