@@ -51,9 +51,9 @@ class Session : public std::enable_shared_from_this<Session> {
     if (error == http::error::body_limit) return reply({413, "request body too large\n"}, false);
     if (error) return reply({400, "bad request\n"}, false);
 
-    const http::request<http::string_body>& request = parser_->get();
+    http::request<http::string_body>& request = parser_->get();
     keepAlive_ = request.keep_alive();
-    PageRequest page{std::string(request.method_string()), std::string(request.target()), request.body()};
+    PageRequest page{std::string(request.method_string()), std::string(request.target()), std::move(request.body())};
     // The reply may come from the writer thread; it is written on this connection's own thread.
     pages_.handle(page, [self = shared_from_this()](PageReply answer) {
       asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {

@@ -62,19 +62,23 @@ std::optional<std::string> formField(std::string_view body, std::string_view nam
     const std::string_view raw = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
     std::string value;
     value.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
+    for (std::size_t i = 0; i < raw.size();) {
+      // Plain runs are copied whole; only escapes are looked at byte by byte.
+      const std::size_t special = std::min(raw.find_first_of("+%", i), raw.size());
+      value.append(raw, i, special - i);
+      i = special;
+      if (i == raw.size()) break;
       if (raw[i] == '+') {
         value.push_back(' ');
-      } else if (raw[i] == '%') {
-        if (i + 2 >= raw.size()) return std::nullopt;
-        const int high = hexValue(raw[i + 1]);
-        const int low = hexValue(raw[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        value.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-      } else {
-        value.push_back(raw[i]);
+        ++i;
+        continue;
       }
+      if (i + 2 >= raw.size()) return std::nullopt;
+      const int high = hexValue(raw[i + 1]);
+      const int low = hexValue(raw[i + 2]);
+      if (high < 0 || low < 0) return std::nullopt;
+      value.push_back(static_cast<char>(high * 16 + low));
+      i += 3;
     }
     return value;
   }

@@ -60,7 +60,10 @@ std::string md5Hex(std::string_view bytes) {
 std::string maskBytes(std::string_view bytes, std::string_view key) {
   if (key.empty()) return "";
   std::string out(bytes.size(), '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<char>(bytes[i] ^ key[i % key.size()]);
+  for (std::size_t i = 0, k = 0; i < bytes.size(); ++i) {
+    out[i] = static_cast<char>(bytes[i] ^ key[k]);
+    if (++k == key.size()) k = 0;
+  }
   return out;
 }
 
