@@ -39,6 +39,22 @@ TEST(Resources, FolderProviderStaysInsideItsRoot) {
   EXPECT_FALSE(folder.read("Data/missing.txt"));
 }
 
+TEST(Resources, AMountedFolderServesItsPrefixAndTheBaseTheRest) {
+  testing_support::TempDir scratch("tintaro-mounted");
+  std::ofstream(scratch.path() / "mine.txt") << "from the folder";
+  auto base = std::make_unique<platform::MemoryResources>();
+  base->put("Data/orvane_stage.txt", std::string("built in"));
+  base->put("Data/Image/Local/hidden.txt", std::string("shadowed"));
+  auto previous = platform::setResources(
+      std::make_unique<platform::MountedResources>(std::move(base), "Data/Image/Local/", scratch.str()));
+
+  EXPECT_EQ(platform::loadText("Data/Image/Local/mine"), "from the folder");
+  EXPECT_EQ(platform::loadText("Data/orvane_stage"), "built in");
+  EXPECT_FALSE(platform::loadText("Data/Image/Local/hidden")) << "the mounted folder alone answers its prefix";
+  EXPECT_FALSE(platform::loadText("Data/Image/Local/../../orvane_stage")) << "a name cannot climb out of the folder";
+  platform::setResources(std::move(previous));
+}
+
 TEST(DataFolder, IsCreatedAndLosesItsTrailingSlash) {
   testing_support::TempDir scratch("tintaro-data-folder");
   auto dir = scratch.path() / "nested";

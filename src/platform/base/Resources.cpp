@@ -45,6 +45,14 @@ std::optional<Bytes> FolderResources::read(const std::string& fileName) const {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+MountedResources::MountedResources(std::unique_ptr<ResourceProvider> base, std::string prefix, std::string folder)
+    : base_(std::move(base)), prefix_(std::move(prefix)), mounted_(std::move(folder)) {}
+
+std::optional<Bytes> MountedResources::read(const std::string& fileName) const {
+  if (fileName.rfind(prefix_, 0) == 0) return mounted_.read(fileName.substr(prefix_.size()));
+  return base_ ? base_->read(fileName) : std::nullopt;
+}
+
 void MemoryResources::put(const std::string& fileName, Bytes bytes) { files_[fileName] = std::move(bytes); }
 
 void MemoryResources::put(const std::string& fileName, const std::string& text) {

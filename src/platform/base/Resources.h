@@ -33,6 +33,19 @@ class FolderResources final : public ResourceProvider {
   std::string root_;
 };
 
+// Serves the names under `prefix` from `folder` and every other name from `base`: the player's own
+// files (kept in the data folder) appear among the built-in resources this way.
+class MountedResources final : public ResourceProvider {
+ public:
+  MountedResources(std::unique_ptr<ResourceProvider> base, std::string prefix, std::string folder);
+  std::optional<Bytes> read(const std::string& fileName) const override;
+
+ private:
+  std::unique_ptr<ResourceProvider> base_;
+  std::string prefix_;
+  FolderResources mounted_;
+};
+
 // Files held in memory, for tests.
 class MemoryResources final : public ResourceProvider {
  public:
