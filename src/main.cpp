@@ -26,6 +26,7 @@
 #include "platform/render/DrawPass.h"
 #include "platform/services/SimulatedAds.h"
 #include "data/GameData.h"
+#include "data/LocalStages.h"
 #include "data/SnapSetting.h"
 #include "data/StageManager.h"
 #include "online/NetworkManager.h"
@@ -119,7 +120,10 @@ int main(int argc, char** argv) {
   platform::PlayerStore opened = platform::openPlayerStore(platform::dataFolder(), settings.prefsKey);
   for (const std::string& note : opened.notes) platform::logError("saved game: ", note);
   platform::setPreferences(std::move(opened.store));
-  platform::setResources(std::make_unique<platform::FolderResources>(settings.assetsDir));
+  // The player's own stages (data folder, "stages") are read as if they were built in.
+  platform::setResources(std::make_unique<platform::MountedResources>(
+      std::make_unique<platform::FolderResources>(settings.assetsDir), kLocalStageResources,
+      platform::dataFolder() + "/" + kLocalStageFolder));
   // A missing or broken table is logged by the kit; the texts then stay in Korean.
   platform::localization().setLanguage(settings.language);
   if (opened.recovered) GameData::addNotice(GameData::noticeText(GameData::kNoticeStoreRecovered,

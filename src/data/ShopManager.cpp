@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "data/DataLoader.h"
+#include "data/LocalStages.h"
+#include "data/StageManager.h"
 #include "platform/base/Log.h"
 #include "util/VelSave.h"
 
@@ -61,7 +63,22 @@ void ShopManager::LoadData() {
     items.push_back(std::move(*item));
   }
   mlst_ShopItems = std::move(items);
+  addLocalPack();
   for (ShopItem& item : mlst_ShopItems) item.setState(SHOPSTATE::CASHBUY);
+}
+
+void ShopManager::addLocalPack() {
+  StageManager& stages = StageManager::getInstance();
+  if (stages.getLocalCount() == 0) return;
+  ShopItem pack;
+  pack.mn_Index = getCount();
+  pack.mstr_ProductName = kLocalStagePackName;
+  pack.mn_OpenMin = stages.getLocalFirstIndex();
+  pack.mn_OpenMax = stages.getLocalFirstIndex() + stages.getLocalCount() - 1;
+  for (std::int32_t index = pack.mn_OpenMin; index <= pack.mn_OpenMax; ++index) {
+    if (StageItem* stage = stages.getStageItemByIndex(index)) stage->mn_ShopGroup = pack.mn_Index;
+  }
+  mlst_ShopItems.push_back(std::move(pack));
 }
 
 ShopItem* ShopManager::getItem(std::int32_t nIndex) {

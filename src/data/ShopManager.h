@@ -34,6 +34,8 @@ class ShopManager {
   ShopManager() = default;
   void LoadData();
   void readSavedStates(const std::string& value);
+  // The pack of the player's own stages, after the table's packs, when there are any.
+  void addLocalPack();
 
   static std::unique_ptr<ShopManager> pInstance;
 

@@ -3,6 +3,7 @@
 #include "data/StageManager.h"
 
 #include "data/DataLoader.h"
+#include "data/LocalStages.h"
 #include "platform/base/Log.h"
 #include "util/VelSave.h"
 
@@ -78,6 +79,11 @@ void StageManager::LoadData() {
     stages.push_back(std::move(*item));
   }
   mlst_Stages = std::move(stages);
+  // The player's own stages run on after the catalogue; their pack (ShopManager) opens them.
+  std::vector<StageItem> local = loadLocalStages(static_cast<std::int32_t>(mlst_Stages.size()), 0);
+  mn_LocalFirst = static_cast<std::int32_t>(mlst_Stages.size());
+  mn_LocalCount = static_cast<std::int32_t>(local.size());
+  for (StageItem& item : local) mlst_Stages.push_back(std::move(item));
   for (const StageItem& item : mlst_Stages) {
     if (!item.mbln_Open) continue;
     mlst_OpenStages.emplace_back(item.mn_Index, SHOPSTATE::NONE);

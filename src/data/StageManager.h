@@ -43,6 +43,9 @@ class StageManager {
   void setSaveString(const std::string& value);
 
   const std::vector<StageInfo>& openStages() const { return mlst_OpenStages; }
+  // The player's own stages from the data folder: indices mn_LocalFirst onwards, after the table's.
+  std::int32_t getLocalFirstIndex() const { return mn_LocalFirst; }
+  std::int32_t getLocalCount() const { return mn_LocalCount; }
 
  private:
   StageManager() = default;
@@ -53,4 +56,6 @@ class StageManager {
   std::vector<StageItem> mlst_Stages;
   std::vector<StageInfo> mlst_OpenStages;
   std::vector<StageInfo> mlst_OpenStagesDefaults;
+  std::int32_t mn_LocalFirst = 0;
+  std::int32_t mn_LocalCount = 0;
 };
