@@ -48,6 +48,7 @@ const Option kOptions[] = {
     {"--screenshot", nullptr, "DIR", "write the last frame as a PNG into DIR"},
     {"--screenshot-every", nullptr, "K", "with --screenshot, also write every K-th frame"},
     {"--input", nullptr, "FILE", "headless: replay the scripted input in FILE"},
+    {"--seed", "TINTARO_SEED", "N", "seed the random source, so a run repeats exactly (default: a random seed)"},
     {"--version", nullptr, nullptr, "print the version and exit"},
     {"--help", nullptr, nullptr, "print this list and exit"},
 };
@@ -142,6 +143,8 @@ std::string apply(Settings& s, const std::string& flag, const std::string& value
     if (!parseCount(value, 1, s.screenshotEvery)) return "--screenshot-every takes a number from 1, not '" + value + "'";
   } else if (flag == "--input") {
     s.inputScript = value;
+  } else if (flag == "--seed") {
+    if (!parseCount(value, 0, s.seed)) return "--seed takes a whole number from 0, not '" + value + "'";
   } else if (flag == "--version") {
     s.showVersion = true;
   } else if (flag == "--help") {

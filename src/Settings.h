@@ -35,6 +35,7 @@ struct Settings {
   std::string screenshotDir;
   int screenshotEvery = 0;
   std::string inputScript;  // scripted input file for headless runs
+  int seed = -1;            // seed of the random source (-1: a random one)
   // The first scene to open, as it is (no redirect to the lobby); empty: the lobby.
   std::string scene;
   int playStage = -1;       // catalogue stage index to play first (-1: none)

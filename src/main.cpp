@@ -19,6 +19,7 @@
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/base/Localization.h"
+#include "platform/base/Random.h"
 #include "platform/base/Resources.h"
 #include "platform/prefs/PlayerStore.h"
 #include "platform/engine/Engine.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (settings.debug) platform::setLogLevel(platform::LogLevel::Debug);
+  if (settings.seed >= 0) platform::seedRandom(static_cast<std::uint64_t>(settings.seed));
   if (settings.dataDir.empty()) settings.dataDir = platform::defaultDataFolder();
   // A folder that cannot be made, a damaged store or a folder that cannot be written never stops
   // the game: it plays on with what could be read, and the player is told.

@@ -109,6 +109,12 @@ std::optional<StageInfo> StageManager::getStageInfoByIndex(std::int32_t nIndex) 
 }
 
 StageItem* StageManager::getStageItemByIndex(std::int32_t nIndex) {
+  // A stage's index is its row, so the row is looked at first; only a table that breaks that
+  // rule (warned about at load) is searched.
+  if (nIndex >= 0 && nIndex < getStageAllCount()) {
+    StageItem& row = mlst_Stages[static_cast<std::size_t>(nIndex)];
+    if (row.mn_Index == nIndex) return &row;
+  }
   for (StageItem& item : mlst_Stages) {
     if (item.mn_Index == nIndex) return &item;
   }

@@ -26,14 +26,14 @@ bool ResourceLoader::LoadCompress(const std::string& filename) {
                        " bytes, more than the cursor can address");
     return false;
   }
-  m_bytes = std::vector<std::uint8_t>(total);
-  // Pass 2 expands each pair into its run.
-  std::size_t out = 0;
+  // Pass 2 appends each pair as one filled run (no zero-fill beforehand, no byte-by-byte loop)
+  // into a new buffer, so a reload never keeps an earlier, larger one.
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(total);
   for (std::size_t k = 0; k < length; k += 2) {
-    const std::uint8_t value = (*packed)[k];
-    const std::uint8_t count = (*packed)[k + 1];
-    for (std::uint8_t i = 0; i < count; ++i) m_bytes[out++] = value;
+    bytes.insert(bytes.end(), static_cast<std::size_t>((*packed)[k + 1]), (*packed)[k]);
   }
+  m_bytes = std::move(bytes);
   return true;
 }
 

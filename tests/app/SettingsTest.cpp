@@ -46,6 +46,7 @@ TEST(Settings, BadInputNamesTheOption) {
       {{"--server", "ftp://x"}, "--server"},
       {{"--data-dir"}, "--data-dir needs a value"},
       {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--seed", "-1"}, "--seed"},
   };
   for (const Case& c : cases) {
     SettingsResult r = parse(c.args);
@@ -55,7 +56,7 @@ TEST(Settings, BadInputNamesTheOption) {
 
 TEST(Settings, HelpListsEverySetting) {
   std::string help = settingsHelp();
-  for (const char* flag : {"--data-dir", "--assets", "--lang", "--server", "--debug", "--help"}) {
+  for (const char* flag : {"--data-dir", "--assets", "--lang", "--server", "--debug", "--seed", "--help"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/base/Log.h"
 
@@ -40,9 +39,15 @@ std::optional<Bytes> FolderResources::read(const std::string& fileName) const {
     logWarning("resource name '", fileName, "' is not a relative path inside the assets folder");
     return std::nullopt;
   }
-  std::ifstream in(std::filesystem::path(root_) / fileName, std::ios::binary);
+  std::ifstream in(std::filesystem::path(root_) / fileName, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // One read of the whole file, sized from its end.
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  Bytes bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  return bytes;
 }
 
 MountedResources::MountedResources(std::unique_ptr<ResourceProvider> base, std::string prefix, std::string folder)
