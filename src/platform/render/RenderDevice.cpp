@@ -117,6 +117,20 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
   SDL_Rect source{u0, v0, u1 - u0, v1 - v0};
   SDL_FRect target{screen.xMin(), static_cast<float>(height()) - screen.yMax(), std::fabs(screen.width),
                    std::fabs(screen.height)};
+  if (source.w == 1 && source.h == 1) {
+    // One texel stretched (a dimming panel, a solid bar) is a fill of its tinted colour: the
+    // software renderer then touches only the pixels on screen, however large the rectangle,
+    // and blends them as it blends a tinted copy.
+    Color32 colour = texture.pixel(u0, v0);
+    Color32 by = Color32::from(tint);
+    auto modulate = [](std::uint8_t channel, std::uint8_t factor) {
+      return static_cast<std::uint8_t>(static_cast<unsigned>(channel) * factor / 255U);
+    };
+    SDL_SetRenderDrawColor(renderer_, modulate(colour.r, by.r), modulate(colour.g, by.g), modulate(colour.b, by.b),
+                           modulate(colour.a, by.a));
+    if (SDL_RenderFillRectF(renderer_, &target) != 0) logError("RenderDevice: filling a rectangle failed: ", SDL_GetError());
+    return;
+  }
   // Rows are stored bottom-first, so an upright draw flips SDL's top-down copy.
   bool mirrorX = (screen.width < 0.0F) != (uv.width < 0.0F);
   bool mirrorY = (screen.height < 0.0F) == (uv.height < 0.0F);

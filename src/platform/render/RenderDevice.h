@@ -55,7 +55,8 @@ class RenderDevice {
   // screen rectangle `screen` (pixels, origin bottom-left, y up), tinted by `tint` and
   // alpha-blended. A negative width or height mirrors that axis. Uploads the texture first when it
   // changed since the last upload; a destroyed or empty texture draws nothing. Texture
-  // coordinates are rounded to whole texels and clamped to the texture.
+  // coordinates are rounded to whole texels and clamped to the texture; a part of one texel is
+  // drawn as a fill of its tinted colour.
   void drawTexture(Texture& texture, Rect uv, Rect screen, Color tint);
   // Limits later texture drawing to `area` (pixels, origin bottom-left, rounded to whole pixels)
   // until called again; nullptr draws on the whole screen again. clear() always fills it all.
