@@ -1,6 +1,7 @@
 // Backdrop choice for each scene from the selected backgrounds.
 #include "data/BackgroundManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -17,16 +18,14 @@ CollectionManager*& BackgroundManager::instanceSlot() { return pInstance; }
 void BackgroundManager::readFields(platform::FieldReader& fields) { fields.read("mp_Skybox", mstr_SkyboxKeys); }
 
 void BackgroundManager::onBecameInstance() {
-  // Textures are read here, by the one live instance, not by every copy a scene brings along.
+  // Materials are made here, by the one live instance, not by every copy a scene brings along.
+  // Each backdrop is decoded only while it is shown (see apply); here its file is only checked.
   for (const std::string& key : mstr_SkyboxKeys) {
-    platform::TextureRef texture = platform::loadTexture("Data/Backdrop/" + key);
-    if (!texture) {
+    if (!platform::loadTextureFile("Data/Backdrop/" + key)) {
       platform::logError(gameObject().path(), ": BackgroundManager: no backdrop texture 'Data/Backdrop/", key, ".png'");
       continue;
     }
-    auto material = std::make_shared<platform::Material>(key);
-    material->setMainTexture(std::move(texture));
-    mp_Skybox.push_back(std::move(material));
+    mp_Skybox.push_back(std::make_shared<platform::Material>(key));
   }
 
   // Every switch brings a fresh scene, even one loaded again under the same name, so each gets
@@ -50,7 +49,22 @@ void BackgroundManager::apply() {
         break;
       }
     }
-    if (match && platform::sceneBackdrop()) platform::setSceneBackdrop(match);
+    if (match && platform::sceneBackdrop()) {
+      decodeOnly(match);
+      platform::setSceneBackdrop(match);
+    }
   }
   mp_SceneCurrent = platform::SceneManager::activeScene();
+}
+
+void BackgroundManager::decodeOnly(const platform::MaterialRef& shown) {
+  for (const platform::MaterialRef& material : mp_Skybox) {
+    // Only the materials made from the scene's keys are decoded and released here.
+    if (std::find(mstr_SkyboxKeys.begin(), mstr_SkyboxKeys.end(), material->name()) == mstr_SkyboxKeys.end()) continue;
+    if (material != shown) {
+      material->setMainTexture(nullptr);
+    } else if (!material->mainTexture()) {
+      material->setMainTexture(platform::loadTexture("Data/Backdrop/" + material->name()));
+    }
+  }
 }

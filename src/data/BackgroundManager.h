@@ -25,7 +25,8 @@ class BackgroundManager : public CollectionManager {
   void setSkybox(std::vector<platform::MaterialRef> materials) { mp_Skybox = std::move(materials); }
 
   // Scene field "mp_Skybox": background keys. The live instance makes each a material named by the
-  // key with the texture "Data/Backdrop/<key>"; a missing texture is logged and its key left out.
+  // key with the texture "Data/Backdrop/<key>", decoded only while it is the backdrop shown; a
+  // missing texture is logged and its key left out.
   void readFields(platform::FieldReader& fields) override;
 
  protected:
@@ -33,6 +34,9 @@ class BackgroundManager : public CollectionManager {
   void onBecameInstance() override;
 
  private:
+  // Decodes the texture of the material about to be shown and releases those of the others.
+  void decodeOnly(const platform::MaterialRef& shown);
+
   static CollectionManager* pInstance;
   std::vector<std::string> mstr_SkyboxKeys;  // from the scene, made into mp_Skybox once
   std::vector<platform::MaterialRef> mp_Skybox;
