@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <SDL.h>
+
 #include "platform/app/App.h"
+#include "platform/app/Backend.h"
 #include "platform/app/Application.h"
 #include "support/TempDir.h"
 
@@ -88,6 +91,26 @@ TEST_F(FrameLoop, AnUnwritableScreenshotFolderFailsTheRun) {
   options.frames = 1;
   options.screenshotDir = (blocker / "shots").string();
   EXPECT_EQ(App::run(*backend, options, {}), 1);
+}
+
+TEST(WindowBackend, EscapeIsOneBackKeyPerPressNotPerRepeat) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  auto backend = WindowBackend::open(WindowOptions{"back key", 64, 64, false, ""});
+  ASSERT_TRUE(backend);
+  auto pressEscape = [](bool repeat) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    event.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&event);
+  };
+  struct Step { bool repeat; bool back; };
+  for (const Step step : {Step{false, true}, Step{true, false}, Step{true, false}}) {
+    InputState input;
+    pressEscape(step.repeat);
+    ASSERT_TRUE(backend->pollEvents(0, input));
+    EXPECT_EQ(input.backKeyDown(), step.back) << (step.repeat ? "a repeat" : "a press");
+  }
 }
 
 TEST(Application, RecordsUrlsInsteadOfOpeningThem) {

@@ -134,7 +134,9 @@ bool WindowBackend::pollEvents(int /*frame*/, InputState& input) {
         SDL_Keycode key = e.key.keysym.sym;
         bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
         if ((key == SDLK_F11 || altEnter) && e.key.repeat == 0) toggleFullscreen();
-        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) input.backKey();
+        // A held key repeats; the back key answers the press only, or a held Escape would close
+        // panel after panel and ask to quit again and again.
+        if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && e.key.repeat == 0) input.backKey();
         break;
       }
       case SDL_MOUSEMOTION: input.mouseMove(toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))); break;
