@@ -15,6 +15,8 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 # The game server: PostgreSQL client; the HTTP library its tests, its benchmark and the game's HTTP tests use.
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Desktop notifications.
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 if(TINTARO_BUILD_TESTS)
   find_package(GTest REQUIRED)
   find_package(benchmark REQUIRED)

@@ -11,6 +11,8 @@ ENGINE="libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-na
 LIBS="nlohmann-json3-dev libboost-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev"
 # 2D colliders and overlap queries (inside the engine layer only).
 PHYSICS="libbox2d-dev"
+# Desktop notifications of the game's local notifications.
+NOTIFY="libnotify-dev"
 # The game server: HTTP client for its tests, PostgreSQL client library, and PostgreSQL itself for
 # the tests that run the server on a throwaway cluster; wrk for load tests by hand.
 SERVER="libcpp-httplib-dev libpq-dev postgresql wrk"
@@ -22,7 +24,7 @@ TESTS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool"
 # and the validators of the menu entry and software-centre metadata; curl asks the installed server.
 PACKAGING="dpkg-dev file appstream desktop-file-utils curl"
 
-ALL="$BUILD $ENGINE $LIBS $PHYSICS $SERVER $CONTENT $TESTS $PACKAGING"
+ALL="$BUILD $ENGINE $LIBS $PHYSICS $NOTIFY $SERVER $CONTENT $TESTS $PACKAGING"
 
 missing=()
 for pkg in $ALL; do

@@ -36,6 +36,7 @@ const Option kOptions[] = {
     {"--store-url", "TINTARO_STORE_URL", "URL", "this game's store page, opened by the review and update prompts"},
     {"--prefs-key", "TINTARO_PREFS_KEY", "KEY", "key material of the preferences store's integrity tags (default: built in)"},
     {"--debug", "TINTARO_DEBUG", nullptr, "show debug-only objects and debug log lines"},
+    {"--no-analytics", "TINTARO_NO_ANALYTICS", nullptr, "keep no usage statistics (default: scene names in events.log of the data folder)"},
     {"--ads", "TINTARO_ADS", "ready|none|LIST", "simulated adverts ready: all, none, or named (video1,video2,wall)"},
     {"--window", "TINTARO_WINDOW", "WxH", "window size in points (default: as last time, first 540x960)"},
     {"--fullscreen", "TINTARO_FULLSCREEN", nullptr, "start fullscreen (F11 or Alt+Enter toggles)"},
@@ -113,6 +114,8 @@ std::string apply(Settings& s, const std::string& flag, const std::string& value
     s.prefsKey = value;
   } else if (flag == "--debug") {
     s.debug = value != "0" && value != "false";
+  } else if (flag == "--no-analytics") {
+    s.analytics = value == "0" || value == "false";
   } else if (flag == "--ads") {
     // The names themselves are checked where the advert service is set up.
     if (value.empty()) return "--ads takes ready, none or a comma list of network names";
@@ -251,6 +254,7 @@ std::string describeSettings(const Settings& s, bool windowSizeSaved) {
       << "assets:      " << s.assetsDir << '\n'
       << "language:    " << s.language << '\n'
       << "server:      " << s.serverUrl << '\n'
+      << "analytics:   " << (s.analytics ? "on" : "off") << '\n'
       << "debug:       " << (s.debug ? "on" : "off") << '\n';
   if (s.headless) {
     const int frames = s.frames > 0 ? s.frames : kDefaultHeadlessFrames;

@@ -19,6 +19,8 @@ struct Settings {
   // Key material for the preferences store's integrity tags. Secret: never logged or listed.
   std::string prefsKey = "tintaro-local-prefs-2f9c41d7";
   bool debug = false;
+  // Scene names go to events.log in the data folder unless the player turns it off.
+  bool analytics = true;
   // Which simulated adverts have an advert ready: "ready" (all), "none", or network names.
   std::string ads = "ready";
   // The window: size in points (0: the size remembered from the last run, else 540 x 960).

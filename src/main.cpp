@@ -25,6 +25,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/DrawPass.h"
+#include "platform/net/Http.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/DesktopNotifications.h"
+#include "platform/services/ServerGameServices.h"
 #include "platform/services/SimulatedAds.h"
 #include "data/GameData.h"
 #include "data/LocalStages.h"
@@ -140,6 +144,13 @@ int main(int argc, char** argv) {
   // --debug is the game's debug switch too: debug-only objects show and the debug aids work.
   GameData::mbln_Debug = settings.debug;
   NetworkManager::mstr_AddressDesktop = settings.storeUrl;
+  NetworkManager::mstr_BaseUrl = settings.serverUrl;
+  platform::GameServices::setProvider(std::make_unique<platform::ServerGameServices>(settings.serverUrl));
+  platform::Notifications::setProvider(std::make_unique<platform::DesktopNotifications>());
+  if (settings.analytics) {
+    platform::Analytics::setProvider(std::make_unique<platform::FileAnalytics>(
+        platform::dataFolder() + "/" + platform::FileAnalytics::kFileName));
+  }
   platform::Application::setRecordUrls(settings.headless);
   std::string adsError;
   if (!platform::SimulatedAdProvider::install(settings.ads, adsError)) {
@@ -174,6 +185,9 @@ int main(int argc, char** argv) {
   int status = platform::App::run(*backend, run, hooks);
   // Objects (and the textures they own) go before the renderer they were drawn with.
   platform::Engine::reset();
+  platform::Http::cancelAll();
+  platform::GameServices::setProvider(nullptr);
+  platform::Notifications::setProvider(nullptr);
   platform::closeAudio();
   backend.reset();
   return status;

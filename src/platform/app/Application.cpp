@@ -16,6 +16,7 @@ struct State {
   bool quit = false;
   bool developmentHost = false;
   std::function<void()> suspendHook;
+  std::function<bool()> focusQuery;
 };
 State& state() {
   static State s;
@@ -52,6 +53,9 @@ void setSuspendHook(std::function<void()> hook) { state().suspendHook = std::mov
 void notifySuspend() {
   if (state().suspendHook) state().suspendHook();
 }
+
+bool hasFocus() { return !state().focusQuery || state().focusQuery(); }
+void setFocusQuery(std::function<bool()> query) { state().focusQuery = std::move(query); }
 
 bool isDevelopmentHost() { return state().developmentHost; }
 void setDevelopmentHost(bool on) { state().developmentHost = on; }

@@ -37,6 +37,11 @@ void setSuspendHook(std::function<void()> hook);
 // Runs the hook, if any (the window's event handling and the frame loop call this).
 void notifySuspend();
 
+// True while the game's window has the keyboard focus (always in headless runs). The window
+// backend answers it; tests may set their own answer. An empty query means "focused".
+bool hasFocus();
+void setFocusQuery(std::function<bool()> query);
+
 bool isDevelopmentHost();
 void setDevelopmentHost(bool on);
 

@@ -73,10 +73,14 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options)
   backend->windowedWidth_ = width;
   backend->windowedHeight_ = height;
   backend->updateScreenSize();
+  Application::setFocusQuery([window = backend->window_] {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  });
   return backend;
 }
 
 WindowBackend::~WindowBackend() {
+  Application::setFocusQuery({});
   if (window_ != nullptr) {
     // The size to come back to is the windowed one, also when leaving from fullscreen.
     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {

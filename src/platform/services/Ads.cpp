@@ -2,7 +2,6 @@
 #include "platform/services/Ads.h"
 
 #include <utility>
-#include <vector>
 
 #include "platform/services/SimulatedAds.h"
 
@@ -10,25 +9,14 @@ namespace platform {
 
 namespace {
 
-struct Subscription {
-  AdSubscription id;
-  AdEvent event;
-  AdEventHandler handler;
-};
-
 std::unique_ptr<AdProvider>& current() {
   static std::unique_ptr<AdProvider> provider;
   return provider;
 }
 
-std::vector<Subscription>& subscriptions() {
-  static std::vector<Subscription> list;
+EventList<AdEvent, const std::string&, const std::string&>& events() {
+  static EventList<AdEvent, const std::string&, const std::string&> list;
   return list;
-}
-
-AdSubscription& lastId() {
-  static AdSubscription id = 0;
-  return id;
 }
 
 }  // namespace
@@ -46,31 +34,12 @@ std::unique_ptr<AdProvider> setProvider(std::unique_ptr<AdProvider> next) {
   return previous;
 }
 
-AdSubscription subscribe(AdEvent event, AdEventHandler handler) {
-  AdSubscription id = ++lastId();
-  subscriptions().push_back({id, event, std::move(handler)});
-  return id;
-}
+AdSubscription subscribe(AdEvent event, AdEventHandler handler) { return events().subscribe(event, std::move(handler)); }
 
-void unsubscribe(AdSubscription id) {
-  auto& list = subscriptions();
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (it->id == id) {
-      list.erase(it);
-      return;
-    }
-  }
-}
+void unsubscribe(AdSubscription id) { events().unsubscribe(id); }
 
 void raise(AdEvent event, const std::string& network, const std::string& location) {
-  // A handler may subscribe or unsubscribe: run a snapshot, skipping any removed meanwhile.
-  std::vector<Subscription> snapshot = subscriptions();
-  for (const Subscription& entry : snapshot) {
-    if (entry.event != event) continue;
-    bool stillThere = false;
-    for (const Subscription& live : subscriptions()) stillThere = stillThere || live.id == entry.id;
-    if (stillThere) entry.handler(network, location);
-  }
+  events().raise(event, network, location);
 }
 
 }  // namespace Ads

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/services/EventList.h"
+
 namespace platform {
 
 // The placement every advert of the game uses.
@@ -17,7 +19,7 @@ enum class AdEvent { InterstitialCompleted, RewardedCompleted, RewardedSkipped }
 
 // network: the rewarded network's name ("" for an interstitial); location: the placement.
 using AdEventHandler = std::function<void(const std::string& network, const std::string& location)>;
-using AdSubscription = std::uint64_t;  // 0 is never a valid id
+using AdSubscription = ServiceSubscription;
 
 class AdProvider {
  public:

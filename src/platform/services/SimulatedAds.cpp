@@ -10,11 +10,18 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/services/ServicePanels.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRoot.h"
 #include "platform/ui/Widgets.h"
 
 namespace platform {
+
+using panels::button;
+using panels::label;
+using panels::localText;
+using panels::sprite;
+using panels::uiObject;
 
 namespace {
 
@@ -32,53 +39,6 @@ const Color kBarFill{1.0F, 0.56F, 0.67F, 1.0F};
 const Color kText{0.27F, 0.22F, 0.30F, 1.0F};
 const Color kCloseColour{0.49F, 0.82F, 0.56F, 1.0F};
 const Color kSkipColour{0.80F, 0.80F, 0.84F, 1.0F};
-
-std::string localText(const std::string& source) {
-  std::optional<std::string> translated = localization().translate(source);
-  return translated ? *translated : source;
-}
-
-GameObject* uiObject(const char* name, GameObject* parent, Vec3 position) {
-  GameObject* object = GameObject::create(name, parent);
-  object->setLayer(layerByName("UI"));
-  object->setLocalPosition(position);
-  return object;
-}
-
-UISprite* sprite(GameObject* object, const char* texture, float w, float h, Color colour, int depth) {
-  auto* s = object->addComponent<UISprite>();
-  if (texture != nullptr && s->setTexturePath(texture)) {
-    s->setType(UISprite::Type::Sliced);
-    s->setBorder({36.0F, 36.0F, 36.0F, 36.0F});
-  }
-  s->setSize(w, h);
-  s->setColor(colour);
-  s->setDepth(depth);
-  return s;
-}
-
-UILabel* label(GameObject* parent, const char* name, Vec3 position, const std::string& text, float size, Color colour,
-               int depth, bool bold = false) {
-  GameObject* object = uiObject(name, parent, position);
-  auto* l = object->addComponent<UILabel>();
-  if (bold) l->setFont("NanumGothicBold");
-  l->setText(text);
-  l->setFontSize(size);
-  l->setColor(colour);
-  l->setDepth(depth);
-  return l;
-}
-
-GameObject* button(GameObject* parent, const char* name, Vec3 position, float w, float h, Color colour,
-                   const std::string& caption, std::function<void()> action) {
-  GameObject* object = uiObject(name, parent, position);
-  sprite(object, "UI/button", w, h, colour, 3);
-  object->addComponent<UIBoxCollider>();
-  auto* b = object->addComponent<UIButton>();
-  b->setClick(UIEventHandler::call(std::move(action)));
-  label(object, "Label", {0.0F, 4.0F, 0.0F}, caption, 46.0F, kText, 4, true);
-  return object;
-}
 
 bool validName(const std::string& name) {
   if (name.empty()) return false;
@@ -150,12 +110,7 @@ void SimulatedAdProvider::openPanel(bool rewarded, const std::string& network, c
     logWarning("simulated adverts: an advert is already on screen; the new request is ignored");
     return;
   }
-  GameObject* parent = GameObject::find("UI Root");
-  if (parent == nullptr || parent->getComponent<UIRoot>() == nullptr) {
-    parent = GameObject::create(kOwnRootName);
-    parent->addComponent<UIRoot>();
-  }
-  GameObject* root = uiObject("SimulatedAd", parent, {});
+  GameObject* root = uiObject("SimulatedAd", panels::overlayParent(kOwnRootName), {});
   auto* panel = root->addComponent<UIPanel>();
   panel->setDepth(kPanelDepth);
   sprite(root, nullptr, kBackdropSize, kBackdropSize, kBackdrop, 0);
@@ -240,12 +195,7 @@ void SimulatedAdPanel::skip() {
 
 void SimulatedAdPanel::finish(AdEvent event) {
   finished_ = true;
-  GameObject* parent = gameObject().parent();
-  if (parent != nullptr && parent->name() == kOwnRootName) {
-    parent->destroy();
-  } else {
-    gameObject().destroy();
-  }
+  panels::destroyPanel(gameObject(), kOwnRootName);
   Ads::raise(event, network, location);
 }
 
