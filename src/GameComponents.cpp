@@ -3,6 +3,8 @@
 
 #include "online/LobbyDebugAdverts.h"
 #include "online/NetworkManager.h"
+#include "online/SocialManager.h"
+#include "online/VelAnalytics.h"
 #include "online/VelAdManager.h"
 #include "platform/app/Demo.h"
 #include "platform/audio/AudioSource.h"
@@ -28,6 +30,8 @@ void registerGameComponents() {
   registerScreenComponents();
   registerAdComponents();
   registerNetworkComponents();
+  registerSocialComponents();
+  registerAnalyticsComponents();
   registerLobbyDebugAdverts();
   registerPersistentComponents();
   registerPlayComponents();

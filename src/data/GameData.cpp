@@ -385,6 +385,13 @@ void GameData::openStorePage() {
   platform::deliver(platform::GameObject::find(kNetworkManagerObject), "cmd_Move_Market");
 }
 
+// The game services sit above the saved game too: reached by their keep-alive object by name.
+void GameData::SubmitRanking() { platform::deliver(platform::GameObject::find(kSocialManagerObject), "cmd_SubmitRanking"); }
+
+void GameData::SubmitAndShowRanking() {
+  platform::deliver(platform::GameObject::find(kSocialManagerObject), "cmd_SubmitAndShowRanking");
+}
+
 void GameData::ShowReviewPage() {
   openStorePage();
   mbln_Evaluation = true;

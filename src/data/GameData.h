@@ -28,6 +28,8 @@ class GameData {
   static constexpr const char* kPreviousDataKey = "DATA_PREV";
   // The persistent root's object that carries the server client.
   static constexpr const char* kNetworkManagerObject = "NetworkManager";
+  // The persistent root's object that carries the game services.
+  static constexpr const char* kSocialManagerObject = "SocialManager";
   // Seconds between saves when update() is driven.
   static constexpr float kSaveInterval = 60.0F;
   // The stored scroll position meaning "none stored".
@@ -70,6 +72,10 @@ class GameData {
   void ShowReviewPage();
   // This game's store page, opened by the server client's keep-alive object "NetworkManager".
   static void openStorePage();
+  // While signed in: saves, then reports the clear count to the leaderboard "TOPRANK".
+  void SubmitRanking();
+  // The ranking button: signs in first when not signed in; else SubmitRanking and the leaderboard.
+  void SubmitAndShowRanking();
 
   // --- notices: what the player must be told about their saved game (already localised) ------------
 

@@ -13,6 +13,21 @@ TEST(Envelope, EmptyMessageIsTheDigestOfNothingAndABar) {
   EXPECT_EQ(openEnvelope("d41d8cd98f00b204e9800998ecf8427e|"), "");
 }
 
+// Vectors worked out apart from this code (Base64 of the JSON, its MD5, the mask, Base64 again).
+TEST(Envelope, SealsKnownMessagesToTheirFixedBytes) {
+  const std::pair<std::string, std::string> vectors[] = {
+      {R"({"RESULT":0})", "18cd24989b1b450fac3694f5c914340a|VEEpN2Bid25tJGALe19yXw=="},
+      {R"({"USERID":"u1","SECRET":"s3cret"})",
+       "43d2693b6883dc528d7a6f4a0208395f|UUouZGMJZTFlbWlaKwp/A3U3fhJ/CnonYQN6fmV6fFB9XSlIbwp5DlJ7cgo="},
+      {R"({"USERID":"u1","SAVEDATA":"한글 저장"})",
+       "9ca7ff83f8e9bfb8255e6d86e021ae68|XBorYTNWbmA1bTRQLQ8oCX9mfBZ/CHZ0M1tkdDAzZHpwCQ5eUTxvUFBKDHgrKRtfVXpMAEY3cg8="},
+  };
+  for (const auto& [json, body] : vectors) {
+    EXPECT_EQ(sealEnvelope(json), body) << json;
+    EXPECT_EQ(openEnvelope(body), json) << json;
+  }
+}
+
 TEST(Envelope, SealedMessagesOpenToTheSameBytes) {
   const std::string big(200 * 1024, 'x');
   for (const std::string& json : std::vector<std::string>{"{}", R"({"USERID":"u1","SAVEDATA":"한글 저장"})", std::string("\0\xFF|", 3), big}) {
