@@ -92,6 +92,7 @@ class NetworkTest : public scenes_test::GameScenes {
 TEST_F(NetworkTest, BackupSendsTheEnvelopeAndTellsTheCallerWhatTheServerSaid) {
   network_->send_UserSave("u1", R"({"GOLD":"5"})", caller_, "cmd_Success", "cmd_Fail");
   EXPECT_TRUE(loading());
+  draw("loading-panel");
   untilAnswered();
   EXPECT_FALSE(loading());
   EXPECT_THAT(heard(), ElementsAre("cmd_Success"));
@@ -163,6 +164,8 @@ TEST_F(NetworkTest, WithTheServerDownTheBackKeyLeavesTheRetryPopupWithoutSending
   untilAnswered();
   ASSERT_TRUE(retryUp());
   EXPECT_EQ(popupText("UI_PopupOK"), "통신을 실패 했습니다.");
+  seconds(0.6F);
+  draw("retry-popup");
 
   backKey();
   seconds(1.0F);

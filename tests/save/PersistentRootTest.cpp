@@ -15,6 +15,8 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/render/SceneBackdrop.h"
 #include "online/NetworkManager.h"
+#include "online/SocialManager.h"
+#include "online/VelAnalytics.h"
 #include "online/VelAdManager.h"
 #include "screens/DefaultManager.h"
 #include "sound/SoundManager.h"
@@ -58,6 +60,8 @@ class PersistentRoot : public SaveFixture {
     registerPersistentComponents();
     registerAdComponents();
     registerNetworkComponents();
+    registerSocialComponents();
+    registerAnalyticsComponents();
     platform::ComponentRegistry::add<SaveReader>("SaveReader");
     memory_->put("Templates/PersistentRoot.json", sourceFile("assets/Templates/PersistentRoot.json"));
     memory_->put("Scenes/SceneLobby.json", sceneFile());
@@ -89,6 +93,8 @@ TEST_F(PersistentRoot, FirstSceneMakesTheManagersBeforeTheSavedGameIsRead) {
   EXPECT_NE(SaveReader::seenRecord.find("\"BACKGROUNDMANAGER\":\"3|1|1|0|0|0|0|0|0|0\""), std::string::npos)
       << SaveReader::seenRecord;
   ASSERT_NE(NetworkManager::getInstance(), nullptr);
+  ASSERT_NE(SocialManager::getInstance(), nullptr);
+  ASSERT_NE(VelAnalytics::getInstance(), nullptr);
   for (const char* placeholder : {"NetworkManager", "SocialManager", "VelAdManager", "VelAnalytics"}) {
     EXPECT_EQ(rootsNamed(placeholder), 1) << placeholder;
   }
@@ -109,7 +115,7 @@ TEST_F(PersistentRoot, LaterScenesKeepExactlyTheFirstManagers) {
     EXPECT_EQ(BGMManager::getInstance(), music) << scene;
     EXPECT_FALSE(music->getItem(1)->mbln_Selected) << scene;
     for (const char* name : {"DefaultManager", "SoundManager", "BGMManager", "BackgroundManager",
-                             "ClearBackgroundManager", "NetworkManager"}) {
+                             "ClearBackgroundManager", "NetworkManager", "SocialManager", "VelAnalytics"}) {
       EXPECT_EQ(rootsNamed(name), 1) << scene << ": " << name;
     }
     EXPECT_EQ(root->currentScene().name, scene);
