@@ -2,8 +2,10 @@
 #include "GameComponents.h"
 
 #include "online/LobbyDebugAdverts.h"
+#include "online/LobbyDebugServices.h"
 #include "online/NetworkManager.h"
 #include "online/SocialManager.h"
+#include "online/StageSettings.h"
 #include "online/VelAnalytics.h"
 #include "online/VelAdManager.h"
 #include "platform/app/Demo.h"
@@ -32,6 +34,8 @@ void registerGameComponents() {
   registerNetworkComponents();
   registerSocialComponents();
   registerAnalyticsComponents();
+  registerStageSettings();
+  registerLobbyDebugServices();
   registerLobbyDebugAdverts();
   registerPersistentComponents();
   registerPlayComponents();

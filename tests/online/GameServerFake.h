@@ -27,7 +27,16 @@ class GameServerFake {
       std::optional<std::string> json = platform::openEnvelope(field);
       requests_.push_back({page, json ? Json::parse(*json, nullptr, false) : Json()});
       auto raw = raw_.find(page);
-      if (raw != raw_.end()) {
+      const Json& asked = requests_.back().json;
+      if (keepRecords_ && replies_.count(page) == 0 && asked.is_object() && asked.contains("USERID") &&
+          (page == "usersave.php" || page == "userload.php")) {
+        // A small record store, as the real server keeps one record per player.
+        const std::string id = asked["USERID"];
+        if (page == "usersave.php") records_[id] = asked.value("SAVEDATA", "");
+        Json answer{{"RESULT", page == "usersave.php" || records_.count(id) != 0 ? 0 : 4}};
+        if (page == "userload.php" && records_.count(id) != 0) answer["SAVEDATA"] = records_[id];
+        res.set_content(platform::sealEnvelope(answer.dump()), "text/plain");
+      } else if (raw != raw_.end()) {
         res.set_content(raw->second, "text/plain");
       } else {
         std::string reply = replies_.count(page) != 0 ? replies_[page] : R"({"RESULT":0})";
@@ -49,6 +58,16 @@ class GameServerFake {
     std::lock_guard<std::mutex> lock(mutex_);
     raw_.erase(page);
     replies_[page] = json;
+  }
+  // From now on "usersave.php" keeps each player's record and "userload.php" returns it, unless a
+  // reply is set for the page.
+  void keepRecords() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keepRecords_ = true;
+  }
+  std::string record(const std::string& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return records_.count(id) != 0 ? records_[id] : "";
   }
   // Bytes the page answers as they are (no envelope).
   void replyRaw(const std::string& page, const std::string& body) {
@@ -77,6 +96,8 @@ class GameServerFake {
   std::map<std::string, std::string> raw_;
   std::vector<Request> requests_;
   std::vector<std::string> fields_;
+  bool keepRecords_ = false;
+  std::map<std::string, std::string> records_;
 };
 
 }  // namespace online_test
