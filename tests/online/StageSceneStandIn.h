@@ -2,6 +2,9 @@
 // controller's "Main Camera" with the settings handlers, the panel, the loading panel and popups.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "support/LayeredResources.h"
 
 namespace online_test {
@@ -18,9 +21,11 @@ inline constexpr const char* kStandInStage = R"({"objects": [
                 {"include": "SettingPanel"}, {"include": "Loading"}, {"include": "Popups"}]},
   {"include": "PersistentRoot"}]})";
 
-// Puts the stand-in in place when the build's assets have no "SceneStage".
+// Puts the stand-in in place while the build's "SceneStage" does not carry the settings handlers.
 inline void useStageScene(testing_support::LayeredResources& files) {
-  if (!files.folder.read("Scenes/SceneStage.json")) files.memory.put("Scenes/SceneStage.json", kStandInStage);
+  std::optional<platform::Bytes> real = files.folder.read("Scenes/SceneStage.json");
+  if (real && std::string(real->begin(), real->end()).find("\"StageSettings\"") != std::string::npos) return;
+  files.memory.put("Scenes/SceneStage.json", kStandInStage);
 }
 
 }  // namespace online_test
