@@ -18,6 +18,7 @@ void InputState::beginFrame() {
   down_.fill(false);
   up_.fill(false);
   back_ = false;
+  wheel_ = 0.0F;
 }
 
 void InputState::mouseMove(Vec2 position) { mouse_ = position; }
@@ -77,6 +78,11 @@ void InputState::touchCancel(int fingerId) {
 
 void InputState::backKey() { back_ = true; }
 
+void InputState::mouseWheel(float notches, Vec2 position) {
+  mouse_ = position;
+  wheel_ += notches;
+}
+
 namespace Input {
 
 InputState& state() {
@@ -97,6 +103,7 @@ bool getMouseButton(int button) { return state().button(button); }
 bool getMouseButtonUp(int button) { return state().buttonUp(button); }
 Vec3 mousePosition() { return {state().mousePosition().x, state().mousePosition().y, 0.0F}; }
 bool backKeyDown() { return state().backKeyDown(); }
+float mouseScrollDelta() { return state().wheel(); }
 
 }  // namespace Input
 

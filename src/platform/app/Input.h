@@ -34,6 +34,8 @@ class InputState {
   void touchUp(int fingerId, Vec2 position);
   void touchCancel(int fingerId);
   void backKey();
+  // The mouse wheel turned by `notches` at `position` (positive: away from the player, up).
+  void mouseWheel(float notches, Vec2 position);
 
   const std::vector<Touch>& touches() const { return touches_; }
   Vec2 mousePosition() const { return mouse_; }
@@ -41,6 +43,7 @@ class InputState {
   bool buttonDown(int b) const { return valid(b) && down_[static_cast<std::size_t>(b)]; }
   bool buttonUp(int b) const { return valid(b) && up_[static_cast<std::size_t>(b)]; }
   bool backKeyDown() const { return back_; }
+  float wheel() const { return wheel_; }
 
  private:
   static bool valid(int b) { return b >= 0 && b < 3; }
@@ -54,6 +57,7 @@ class InputState {
   std::array<bool, 3> down_{};
   std::array<bool, 3> up_{};
   bool back_ = false;
+  float wheel_ = 0.0F;  // notches this frame
 };
 
 // The game's view of this frame's input (buttons: 0 primary, 1 secondary, 2 middle).
@@ -69,6 +73,8 @@ bool getMouseButtonUp(int button);
 Vec3 mousePosition();
 // Escape or the system back key was pressed in this frame.
 bool backKeyDown();
+// Notches the mouse wheel turned in this frame (positive: up, away from the player).
+float mouseScrollDelta();
 }  // namespace Input
 
 }  // namespace platform

@@ -55,6 +55,10 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       script.add(frame, {kind, p, finger});
     } else if (verb == "back") {
       script.back(frame);
+    } else if (verb == "wheel") {
+      float notches = 0.0F;
+      if (!(words >> p.x >> p.y >> notches)) return fail("wheel takes x y notches");
+      script.wheel(frame, p, notches);
     } else {
       return fail("unknown event '" + verb + "'");
     }
@@ -76,6 +80,7 @@ void InputScript::applyFrame(int frame, InputState& input) const {
       case Kind::TouchMove: input.touchMove(e.finger, e.position); break;
       case Kind::TouchUp: input.touchUp(e.finger, e.position); break;
       case Kind::Back: input.backKey(); break;
+      case Kind::Wheel: input.mouseWheel(e.notches, e.position); break;
     }
   }
 }

@@ -6,6 +6,7 @@
 //   <frame> drag <x0> <y0> <frame2> <x1> <y1>   press, a straight move on every frame, release
 //   <frame> touch-down|touch-move|touch-up <finger> <x> <y>
 //   <frame> back                 the back key
+//   <frame> wheel <x> <y> <n>    the mouse wheel turned n notches (positive: up) over (x, y)
 // Frames count from 0, the first frame the loop runs. "#" starts a comment.
 #pragma once
 
@@ -20,11 +21,12 @@ namespace platform {
 
 class InputScript {
  public:
-  enum class Kind { Press, Move, Release, TouchDown, TouchMove, TouchUp, Back };
+  enum class Kind { Press, Move, Release, TouchDown, TouchMove, TouchUp, Back, Wheel };
   struct Event {
     Kind kind;
     Vec2 position;
     int finger = 0;
+    float notches = 0.0F;
   };
 
   void press(int frame, Vec2 position) { add(frame, {Kind::Press, position}); }
@@ -34,6 +36,7 @@ class InputScript {
   void drag(int start, Vec2 from, int end, Vec2 to);
   void touch(int frame, Kind kind, int finger, Vec2 position) { add(frame, {kind, position, finger}); }
   void back(int frame) { add(frame, {Kind::Back, {}}); }
+  void wheel(int frame, Vec2 position, float notches) { add(frame, {Kind::Wheel, position, 0, notches}); }
 
   // Parses the text form; on a bad line sets `error` to "<what>:<line>: <reason>" and returns
   // nothing.

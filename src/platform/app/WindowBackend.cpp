@@ -144,6 +144,14 @@ bool WindowBackend::pollEvents(int /*frame*/, InputState& input) {
         break;
       }
       case SDL_MOUSEMOTION: input.mouseMove(toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))); break;
+      case SDL_MOUSEWHEEL: {
+        const float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        input.mouseWheel(notches, toPixels(static_cast<float>(x), static_cast<float>(y)));
+        break;
+      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         // SDL numbers buttons from 1 (left, middle, right); the game counts 0 primary, 1 secondary, 2 middle.

@@ -116,6 +116,18 @@ void UIScrollView::restrictWithinBounds() {
   velocity_ = 0.0F;
 }
 
+void UIScrollView::scrollByWheel(float notches) {
+  if (notches == 0.0F || dragging_) return;
+  // Upwards turns bring the top of a vertical list into view, which moves the content down.
+  const float amount = direction_ == Direction::Vertical ? -notches * kWheelStep : notches * kWheelStep;
+  const float before = outOfBounds();
+  moveBy(amount);
+  // A wheel never pulls the content past its bounds: it stops there (a list already beyond them,
+  // still springing back, is left to the spring).
+  if (before == 0.0F && outOfBounds() != 0.0F) moveBy(outOfBounds());
+  velocity_ = 0.0F;
+}
+
 void UIScrollView::onPointerDown(Vec2 /*point*/) {
   dragging_ = true;
   draggedThisFrame_ = false;

@@ -33,6 +33,10 @@ class UIScrollView : public Component, public UIPointerHandler {
   float outOfBounds() const;
   // Puts the content within bounds at once and stops it.
   void restrictWithinBounds();
+  // The mouse wheel: moves the content by `notches` x kWheelStep towards its later part (a
+  // positive notch shows what lies above or to the left), stopping at the bounds.
+  void scrollByWheel(float notches);
+  static constexpr float kWheelStep = 160.0F;  // canvas units per notch
   float velocity() const { return velocity_; }
   bool dragging() const { return dragging_; }
 

@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Scroll.h"
 #include "platform/ui/UiTree.h"
 #include "platform/ui/Widgets.h"
 
@@ -37,6 +38,24 @@ void forHandlers(GameObject* object, Action action) {
     if (handler != nullptr && component->isActiveAndEnabled()) action(*handler);
     if (object->isGone()) return;
   }
+}
+
+// The scroll view the wheel turns over `hit`: the one a drag over it would scroll, else (over a
+// gap between cells, where nothing is hit) an active view whose rectangle holds the point.
+UIScrollView* wheelTarget(const GameObject& root, GameObject* hit, Vec2 world) {
+  for (GameObject* at = hit; at != nullptr; at = at->parent()) {
+    if (auto* drag = at->getComponent<UIDragScrollView>(); drag != nullptr && drag->isActiveAndEnabled()) {
+      return drag->scrollView();
+    }
+    if (auto* view = at->getComponent<UIScrollView>(); view != nullptr && view->isActiveAndEnabled()) return view;
+  }
+  if (hit != nullptr) return nullptr;
+  for (UIScrollView* view : root.getComponentsInChildren<UIScrollView>()) {
+    const Rect r = view->viewRect();
+    const bool inside = world.x >= r.xMin() && world.x <= r.xMax() && world.y >= r.yMin() && world.y <= r.yMax();
+    if (view->isActiveAndEnabled() && inside) return view;
+  }
+  return nullptr;
 }
 
 GameObject* topmostAt(const GameObject& root, Vec2 world) {
@@ -203,6 +222,9 @@ void UIRoot::update() {
     }
     scrolling_ = false;
     if (pointer.touch) setHovered(nullptr);
+  }
+  if (const float notches = Input::mouseScrollDelta(); notches != 0.0F) {
+    if (UIScrollView* view = wheelTarget(gameObject(), hit, point)) view->scrollByWheel(notches);
   }
 }
 
