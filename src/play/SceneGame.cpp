@@ -29,6 +29,7 @@
 #include "platform/ui/UiRoot.h"
 #include "platform/ui/Widgets.h"
 #include "screens/PopupManager.h"
+#include "screens/SceneStage.h"
 #include "screens/UIManager.h"
 #include "screens/UI_Tutorial.h"
 #include "sound/SoundManager.h"
@@ -45,7 +46,6 @@ namespace {
 constexpr const char* kTutorialHeader = "튜토리얼";
 constexpr const char* kHintHeader = "힌트";
 constexpr const char* kStageSceneName = "SceneStage";
-constexpr const char* kTutorialPicture = "tutorialstage";
 
 UIManager* ui() { return UIManager::getInstance(); }
 
@@ -394,8 +394,7 @@ void SceneGame::showNextPiece() {
 void SceneGame::storeCompletion() {
   GameData& data = GameData::getInstance();
   if (data.mbln_Tutorial || data.mp_WorkStage == nullptr) return;
-  // The stage-select screen, once it exists, is to be told here (SceneStage::mbln_ClearEffect) to
-  // play its completion effect for a stage completed for the first time.
+  if (!data.mp_WorkStage->isComplete()) SceneStage::mbln_ClearEffect = true;
   data.mp_WorkStage->setComplete();
   data.save();
 }
@@ -648,30 +647,20 @@ void SceneGame::BTN_SETTING_Exit_Complete() { leaveStage(); }
 
 void SceneGame::BTN_GAMECLEAR_Exit() {
   GameData& data = GameData::getInstance();
-  if (data.mbln_Tutorial) {
+  const bool tutorial = data.mbln_Tutorial;
+  if (tutorial) {
     data.mbln_Tutorial = false;
     data.mbln_TutorialComplete = true;
     data.save();
   }
   if (SoundManager* sound = SoundManager::getInstance()) sound->VolumeBGM(1.0F);
   leaveStage();
-  // Leaving a catalogue stage is also where the stage-select screen, once it exists, checks for the
-  // review prompt (SceneStage::cmd_CheckReviewPage).
+  if (!tutorial) SceneStage::cmd_CheckReviewPage();
 }
 
 void SceneGame::cmd_BadStage_Exit() { leaveStage(); }
 
-void SceneGame::leaveStage() {
-  if (platform::resources().read(platform::concat("Scenes/", kStageSceneName, ".json"))) {
-    platform::SceneManager::loadScene(kStageSceneName);
-    return;
-  }
-  // Until the stage-select screen exists, leaving a stage starts the tutorial stage again.
-  GameData& data = GameData::getInstance();
-  data.mbln_Tutorial = true;
-  data.mstr_TutorialStage = kTutorialPicture;
-  platform::SceneManager::loadScene("SceneGame");
-}
+void SceneGame::leaveStage() { platform::SceneManager::loadScene(kStageSceneName); }
 
 // --- debug aids ---------------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "screens/PopupManager.h"
 #include "screens/SceneLobby.h"
 #include "screens/TutorialManager.h"
+#include "screens/SceneStage.h"
 #include "screens/UIEffect.h"
 #include "screens/UIManager.h"
 #include "screens/UI_BI.h"
@@ -13,6 +14,8 @@
 #include "screens/UI_CollectionScreens.h"
 #include "screens/UI_KestromGame.h"
 #include "screens/UI_PopupQuit.h"
+#include "screens/UI_StageItem.h"
+#include "screens/UI_StageSelect.h"
 #include "screens/UI_StoreScreens.h"
 #include "screens/UI_Tutorial.h"
 #include "screens/VelButton.h"
@@ -41,4 +44,7 @@ void registerScreenComponents() {
   platform::ComponentRegistry::add<UI_ClearBackground>("UI_ClearBackground");
   platform::ComponentRegistry::add<UI_Store>("UI_Store");
   platform::ComponentRegistry::add<UI_Upgrade>("UI_Upgrade");
+  platform::ComponentRegistry::add<SceneStage>("SceneStage");
+  platform::ComponentRegistry::add<UI_StageItem>("UI_StageItem");
+  platform::ComponentRegistry::add<UI_StageSelect>("UI_StageSelect");
 }
