@@ -4,8 +4,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <thread>
 
 #include "platform/base/Log.h"
 
@@ -29,6 +33,55 @@ struct ByteSink {
     return 0;
   }
 };
+
+// A decoded image, rows already bottom-first, or why it could not be decoded.
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  std::vector<Color32> pixels;
+  std::string error;
+};
+
+// Safe on any thread: it touches no texture and logs nothing.
+Decoded decodePixels(const Bytes& bytes) {
+  Decoded out;
+  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (loaded == nullptr) {
+    out.error = concat("is not a readable image: ", IMG_GetError());
+    return out;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr) {
+    out.error = concat("cannot be converted: ", SDL_GetError());
+    return out;
+  }
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(out.pixels.data() + static_cast<std::size_t>((rgba->h - 1 - y) * rgba->w),
+                static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<std::size_t>(rgba->w) * 4);
+  }
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
+TextureRef toTexture(const Decoded& image, const std::string& what) {
+  if (!image.error.empty()) {
+    logError("decodePng: ", what, " ", image.error);
+    return nullptr;
+  }
+  TextureRef texture = Texture::create(image.width, image.height);
+  texture->setPixels32(image.pixels);
+  texture->apply();
+  return texture;
+}
+
+std::map<std::string, std::weak_ptr<Texture>>& sharedTextures() {
+  static std::map<std::string, std::weak_ptr<Texture>> cache;
+  return cache;
+}
 
 }  // namespace
 
@@ -64,29 +117,7 @@ Bytes encodePng(const Texture& texture) {
   return out;
 }
 
-TextureRef decodePng(const Bytes& bytes, const std::string& what) {
-  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  if (loaded == nullptr) {
-    logError("decodePng: ", what, " is not a readable image: ", IMG_GetError());
-    return nullptr;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (rgba == nullptr) {
-    logError("decodePng: cannot convert ", what, ": ", SDL_GetError());
-    return nullptr;
-  }
-  TextureRef texture = Texture::create(rgba->w, rgba->h);
-  std::vector<Color32> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(pixels.data() + static_cast<std::size_t>((rgba->h - 1 - y) * rgba->w),
-                static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<std::size_t>(rgba->w) * 4);
-  }
-  SDL_FreeSurface(rgba);
-  texture->setPixels32(pixels);
-  texture->apply();
-  return texture;
-}
+TextureRef decodePng(const Bytes& bytes, const std::string& what) { return toTexture(decodePixels(bytes), what); }
 
 TextureRef loadTexture(const std::string& path) {
   std::optional<Bytes> bytes = loadTextureFile(path);
@@ -95,6 +126,56 @@ TextureRef loadTexture(const std::string& path) {
     return nullptr;
   }
   return decodePng(*bytes, "'" + path + ".png'");
+}
+
+TextureRef loadSharedTexture(const std::string& path) {
+  std::weak_ptr<Texture>& slot = sharedTextures()[path];
+  if (TextureRef live = slot.lock()) return live;
+  TextureRef loaded = loadTexture(path);
+  slot = loaded;
+  return loaded;
+}
+
+std::vector<TextureRef> loadSharedTextures(const std::vector<std::string>& paths) {
+  std::vector<TextureRef> out(paths.size());
+  // The paths not in use yet, each once, read here (providers need not be thread-safe).
+  std::map<std::string, std::size_t> wanted;
+  std::vector<std::string> names;
+  std::vector<std::optional<Bytes>> files;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if ((out[i] = sharedTextures()[paths[i]].lock())) continue;
+    if (wanted.emplace(paths[i], names.size()).second) {
+      names.push_back(paths[i]);
+      files.push_back(loadTextureFile(paths[i]));
+    }
+  }
+  // Decoding is most of the work; spread it over the cores.
+  std::vector<Decoded> decoded(names.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t k = next++; k < names.size(); k = next++) {
+      if (files[k]) decoded[k] = decodePixels(*files[k]);
+    }
+  };
+  const std::size_t helpers = std::min<std::size_t>(std::max(1U, std::thread::hardware_concurrency()), names.size());
+  std::vector<std::thread> threads;
+  for (std::size_t t = 1; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+
+  std::vector<TextureRef> made(names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (!files[k]) {
+      logError("loadTexture: no texture resource '", names[k], ".png'");
+      continue;
+    }
+    made[k] = toTexture(decoded[k], "'" + names[k] + ".png'");
+    sharedTextures()[names[k]] = made[k];
+  }
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (!out[i]) out[i] = made[wanted[paths[i]]];
+  }
+  return out;
 }
 
 bool savePng(const Texture& texture, const std::string& filePath) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/base/Resources.h"
 #include "platform/render/Texture.h"
@@ -17,6 +18,12 @@ TextureRef decodePng(const Bytes& bytes, const std::string& what = "PNG data");
 // The texture resource at `path` ("Data/Background/sky" reads "Data/Background/sky.png").
 // nullptr when it is missing or broken.
 TextureRef loadTexture(const std::string& path);
+// The same texture resource, shared: while any holder keeps the texture, loading the path again
+// returns it instead of reading the file anew.
+TextureRef loadSharedTexture(const std::string& path);
+// loadSharedTexture for many paths at once (an element per path, nullptr for a missing or broken
+// one); the files not in use yet are decoded in parallel.
+std::vector<TextureRef> loadSharedTextures(const std::vector<std::string>& paths);
 // Writes the texture as a PNG file at `filePath` (a real path, not a resource); false on failure.
 bool savePng(const Texture& texture, const std::string& filePath);
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 
 #include "platform/base/Log.h"
@@ -14,15 +13,6 @@
 namespace platform {
 
 namespace {
-
-// Textures of sprite resources, shared while some sprite shows them.
-TextureRef sharedTexture(const std::string& path) {
-  static std::map<std::string, std::weak_ptr<Texture>> cache;
-  if (TextureRef live = cache[path].lock()) return live;
-  TextureRef loaded = loadTexture(path);
-  cache[path] = loaded;
-  return loaded;
-}
 
 // The one-pixel white texture colour blocks are drawn with.
 Texture& whiteTexture() {
@@ -93,7 +83,7 @@ void UIWidget::readFields(FieldReader& fields) {
 
 bool UISprite::setTexturePath(const std::string& path) {
   path_ = path;
-  texture_ = path.empty() ? nullptr : sharedTexture(path);
+  texture_ = path.empty() ? nullptr : loadSharedTexture(path);
   if (!path.empty() && !texture_) {
     logError("UISprite at '", gameObject().path(), "': no texture resource '", path, ".png'");
     return false;
@@ -168,7 +158,7 @@ void UISprite::readFields(FieldReader& fields) {
   fields.read("texture", path);
   if (!path.empty()) {
     path_ = path;
-    texture_ = sharedTexture(path);
+    texture_ = loadSharedTexture(path);
     if (!texture_) fields.error("texture", concat("no texture resource '", path, ".png'"));
   }
   if (fields.has("spriteType")) {
