@@ -35,6 +35,8 @@ class StageItem {
   // (0, 0, 0, 0). A count that is not a number, or above kMaxColors, leaves no table (logged).
   void setColorTableString(const std::string& value);
 
+  // The texture resource of the completed (blnComplete) or ready thumbnail: "Data/Image/<name>".
+  std::string getThumbPath(bool blnComplete) const;
   // The completed (blnComplete) or ready thumbnail "Data/Image/<name>" on a UI sprite, fitted in a
   // 200 x 200 box keeping its shape; a missing texture leaves the sprite as it was.
   void setThumbTexture(bool blnComplete, platform::UISprite* sprite) const;

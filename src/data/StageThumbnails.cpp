@@ -19,9 +19,14 @@ platform::SpriteRef wholeSprite(const platform::TextureRef& texture) {
 
 }  // namespace
 
+std::string StageItem::getThumbPath(bool blnComplete) const {
+  return "Data/Image/" + (blnComplete ? mstr_ThumbComplete : mstr_ThumbReady);
+}
+
 void StageItem::setThumbTexture(bool blnComplete, platform::UISprite* sprite) const {
   if (sprite == nullptr) return;
-  platform::TextureRef texture = platform::loadTexture("Data/Image/" + (blnComplete ? mstr_ThumbComplete : mstr_ThumbReady));
+  // Shared: a grid that shows the same thumbnail many times, or is rebuilt, decodes it once.
+  platform::TextureRef texture = platform::loadSharedTexture(getThumbPath(blnComplete));
   if (!texture || texture->width() <= 0 || texture->height() <= 0) return;
   sprite->setTexture(texture);
   const int w = texture->width();
@@ -36,7 +41,7 @@ void StageItem::setThumbTexture(bool blnComplete, platform::UISprite* sprite) co
 
 void StageItem::setThumbTexture(bool blnReady, platform::SpriteRenderer* renderer) const {
   if (renderer == nullptr) return;
-  platform::TextureRef texture = platform::loadTexture("Data/Image/" + (blnReady ? mstr_ThumbReady : mstr_ThumbComplete));
+  platform::TextureRef texture = platform::loadTexture(getThumbPath(!blnReady));
   if (!texture || texture->width() <= 0 || texture->height() <= 0) return;
   renderer->material().setMainTexture(texture);
   renderer->setSprite(wholeSprite(texture));

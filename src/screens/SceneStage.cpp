@@ -2,6 +2,8 @@
 #include "screens/SceneStage.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "data/BGMManager.h"
 #include "data/BackgroundManager.h"
@@ -14,6 +16,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/render/Png.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Scroll.h"
 #include "platform/ui/Widgets.h"
@@ -224,6 +227,12 @@ void SceneStage::cmd_Refresh() {
   ShopManager& packs = ShopManager::getInstance();
   const GameData& data = GameData::getInstance();
   const int total = stages.getStageCount();
+  // Every thumbnail the cells show, decoded together (in parallel) and held until they show it.
+  std::vector<std::string> thumbnails;
+  for (int i = 0; i < total; ++i) {
+    if (const StageItem* stage = stages.getStageItem(i)) thumbnails.push_back(stage->getThumbPath(stage->isComplete()));
+  }
+  const std::vector<platform::TextureRef> held = platform::loadSharedTextures(thumbnails);
   int group = -1;
   int sinceBanner = 0;
   int next = 0;
