@@ -347,10 +347,11 @@ TEST_F(Rules, SettingsSwitchesSaveAndLeavingIsRefusedOnlyInTheTutorial) {
   seconds(0.7F);
 
   GameData::getInstance().mbln_Tutorial = false;
-  SceneGame* before = game();
   click("UI Root/UI_SETTING/BTN_SETTING_Exit");
   seconds(0.7F);
-  EXPECT_NE(game(), before);  // left the stage; nothing of it is kept
+  // Left for the stage-select screen; nothing of the stage is kept.
+  EXPECT_EQ(platform::SceneManager::activeSceneName(), "SceneStage");
+  EXPECT_EQ(game(), nullptr);
   EXPECT_FALSE(stage_.isComplete());
 }
 
@@ -364,14 +365,9 @@ TEST_F(Rules, UnplayableStagesSayWhyAndLeave) {
     ASSERT_FALSE(errors_.empty()) << name;
     EXPECT_NE(errors_.front().find(std::string("Data/Image/") + name), std::string::npos) << errors_.front();
     EXPECT_FALSE(active("ImageFore"));
-    SceneGame* before = game();
     click("UI Root/Popups/UI_PopupOK/Window/btnOK");
     seconds(0.7F);
-    // Left the stage: without the stage screen the game starts the tutorial again.
-    ASSERT_NE(game(), nullptr);
-    EXPECT_NE(game(), before);
-    EXPECT_TRUE(GameData::getInstance().mbln_Tutorial);
-    EXPECT_EQ(game()->stageName(), "tutorialstage");
+    EXPECT_EQ(platform::SceneManager::activeSceneName(), "SceneStage") << name;
   }
 }
 
