@@ -88,7 +88,8 @@ TEST(InputScript, ReadsEventsAndReplaysThemByFrame) {
       "2 drag 100 100 6 140 300\n"
       "8 touch-down 3 50 60   # a finger\n"
       "\n"
-      "9 back\n",
+      "9 back\n"
+      "9 wheel 70 80 -2.5\n",
       "test.input", error);
   ASSERT_TRUE(script) << error;
   EXPECT_EQ(script->lastFrame(), 9);
@@ -109,6 +110,10 @@ TEST(InputScript, ReadsEventsAndReplaysThemByFrame) {
   const std::vector<Vec2> expected{{100, 100}, {110, 150}, {120, 200}, {130, 250}, {140, 300}};
   EXPECT_EQ(positions, expected);
   EXPECT_TRUE(input.backKeyDown());
+  EXPECT_EQ(input.wheel(), -2.5F);
+  EXPECT_EQ(input.mousePosition(), (Vec2{70, 80}));
+  input.beginFrame();
+  EXPECT_EQ(input.wheel(), 0.0F);  // a turn counts in its own frame only
   ASSERT_EQ(input.touches().size(), 1U);
   EXPECT_EQ(input.touches()[0].fingerId, 3);
   EXPECT_EQ(input.touches()[0].phase, TouchPhase::Stationary);
@@ -126,6 +131,7 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
       {"4 drag 0 0 4 1 1", "drag must end after"},
       {"-1 back", "frame numbers start at 0"},
       {"1 back now", "unexpected 'now'"},
+      {"1 wheel 5 5", "wheel takes x y notches"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -80,6 +80,30 @@ TEST_F(ScrollTest, ContentSpringsBackToEitherBoundAfterADragPastIt) {
   EXPECT_EQ(cellClicks_, 1);
 }
 
+TEST_F(ScrollTest, WheelScrollsTheViewUnderThePointerAndStopsAtItsBounds) {
+  build(30);  // 1000 units of content in a 400-unit view: 590 units to scroll
+  frames(2);
+  auto wheel = [this](Vec2 at, float notches) {
+    frame([&](InputState& in) { in.mouseWheel(notches, px(*root_, at)); });
+  };
+  // Turned down over a cell, and over the gap between two cells: the list moves on each time.
+  wheel({0.0F, 0.0F}, -1.0F);
+  EXPECT_FLOAT_EQ(scroll_->scrollPosition(), 155.0F + UIScrollView::kWheelStep);
+  wheel({50.0F, 0.0F}, -1.0F);
+  EXPECT_FLOAT_EQ(scroll_->scrollPosition(), 155.0F + 2.0F * UIScrollView::kWheelStep);
+  // Outside the view nothing moves.
+  wheel({0.0F, 300.0F}, -1.0F);
+  EXPECT_FLOAT_EQ(scroll_->scrollPosition(), 155.0F + 2.0F * UIScrollView::kWheelStep);
+  // Far past either end it stops at the bound, and stays there.
+  wheel({0.0F, 0.0F}, -20.0F);
+  EXPECT_FLOAT_EQ(scroll_->scrollPosition(), 155.0F + 590.0F);
+  frames(30);
+  EXPECT_FLOAT_EQ(scroll_->scrollPosition(), 155.0F + 590.0F);
+  wheel({0.0F, 0.0F}, 20.0F);
+  EXPECT_FLOAT_EQ(scroll_->scrollPosition(), 155.0F);
+  EXPECT_EQ(cellClicks_, 0);
+}
+
 TEST_F(ScrollTest, FlungContentCoastsThenStopsWithinBounds) {
   build(30);
   frames(2);
