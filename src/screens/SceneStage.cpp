@@ -169,7 +169,7 @@ void SceneStage::refreshScreenButtons() {
   buttons->setActive(any);
 }
 
-void SceneStage::cmd_Review() { /* NAVSTAGE-TODO GameData::getInstance().ShowReviewPage(); */ }
+void SceneStage::cmd_Review() { GameData::getInstance().ShowReviewPage(); }
 
 // --- the grid ------------------------------------------------------------------------------------------
 
@@ -223,9 +223,10 @@ void SceneStage::cmd_Refresh() {
   GameObject& cells = grid->gameObject();
   while (cells.childCount() > 0) cells.child(cells.childCount() - 1)->destroy();
 
+  // The saved game comes first: it makes the pack catalogue, which opens the packs' stages.
+  const GameData& data = GameData::getInstance();
   StageManager& stages = StageManager::getInstance();
   ShopManager& packs = ShopManager::getInstance();
-  const GameData& data = GameData::getInstance();
   const int total = stages.getStageCount();
   // Every thumbnail the cells show, decoded together (in parallel) and held until they show it.
   std::vector<std::string> thumbnails;

@@ -55,8 +55,10 @@ TEST_F(Thumbnails, UiSpriteGetsTheChosenThumbnailFittedInTwoHundredUnits) {
     EXPECT_EQ(sprite->width(), c.w);
     EXPECT_EQ(sprite->height(), c.h);
   }
-  // A square picture takes the second rule: 200 x 200.
-  putTexture("cat_complete", 90, 90);
+  // A square picture takes the second rule: 200 x 200. (Another name: a thumbnail still shown is
+  // shared, not read again.)
+  putTexture("square_complete", 90, 90);
+  stage_.mstr_ThumbComplete = "square_complete";
   auto* square = platform::GameObject::create("Square")->addComponent<platform::UISprite>();
   stage_.setThumbTexture(true, square);
   EXPECT_EQ(square->width(), 200.0F);
