@@ -145,7 +145,7 @@ TEST_F(StageSelect, ThumbnailsShowWhetherEachStageIsComplete) {
   EXPECT_EQ(first->texture(), platform::loadSharedTexture("Data/Image/cat_complete"));
   EXPECT_EQ(second->texture(), platform::loadSharedTexture("Data/Image/dog_ready"));
   EXPECT_EQ(std::max(first->width(), first->height()), 200.0F);
-  EXPECT_EQ(text("UI Root/UI_STAGES/lblCount"), "(1/32)");
+  EXPECT_EQ(text("UI Root/UI_STAGES/lblCount"), platform::concat("(1/", StageManager::getInstance().getStageCount(), ")"));
 }
 
 TEST_F(StageSelect, ANewlyClearedStageGetsTheCompletionEffectOnItsCellOnce) {
