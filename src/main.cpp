@@ -188,7 +188,12 @@ int main(int argc, char** argv) {
   platform::Http::cancelAll();
   platform::GameServices::setProvider(nullptr);
   platform::Notifications::setProvider(nullptr);
-  platform::closeAudio();
+  // A headless run's silent output is not waited for: it ends with the process.
+  if (settings.headless) {
+    platform::stopAudioForExit();
+  } else {
+    platform::closeAudio();
+  }
   backend.reset();
   return status;
 }

@@ -83,6 +83,16 @@ void closeAudio() {
   s.driver.clear();
 }
 
+void stopAudioForExit() {
+  AudioState& s = state();
+  if (!s.open) return;
+  stopAllAudioSources();
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  // With every channel halted the mixing thread plays silence until the process ends.
+  for (AudioClip* clip : s.clips) clip->release();
+}
+
 std::string audioDriver() { return state().driver; }
 
 bool ensureAudioOpen() {

@@ -16,6 +16,10 @@ namespace platform {
 bool openAudio(const std::string& driver = "");
 // Stops every source and closes the output (safe when nothing is open).
 void closeAudio();
+// For a process about to exit: stops every source and releases the clips as closeAudio does, but
+// leaves the output to end with the process instead of waiting the two mixing buffers SDL lets it
+// drain (about 50 ms). Nothing plays afterwards; closeAudio still closes it.
+void stopAudioForExit();
 // The SDL driver in use ("pulseaudio", "dummy", ...), or "" when closed.
 std::string audioDriver();
 // Opens the silent output if nothing is open yet: clips need an output to decode into.
