@@ -16,7 +16,6 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-TARGETS = ["tintaro", "speed_bench", "speed_ReferenceHeadless", "speed_ReferenceWindow"]
 
 
 def timed(command, env=None):
@@ -82,7 +81,8 @@ def main():
     if not args.no_build:
         subprocess.run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
                         "-DTINTARO_WERROR=OFF"], check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", build, "-j", str(os.cpu_count() or 4), "--target", *TARGETS], check=True,
+        # Everything, not only the programs: the game reads every asset the build makes.
+        subprocess.run(["cmake", "--build", build, "-j", str(os.cpu_count() or 4)], check=True,
                        stdout=subprocess.DEVNULL)
 
     table = Table()
