@@ -1,8 +1,14 @@
-// The SQLite back end: one file, WAL journal, every commit synced to disk before it returns.
+// The SQLite back end: one file, WAL journal, every commit synced to disk before it returns;
+// checkpoints on a thread of their own.
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
+#include "platform/base/Log.h"
 #include "server/Database.h"
 
 namespace server {
@@ -23,6 +29,9 @@ class SqliteConnection final : public Connection {
     run("PRAGMA journal_mode = WAL");
     run("PRAGMA synchronous = FULL");
     run("PRAGMA foreign_keys = ON");
+    // Copying the journal back into the database is left to the database's own thread, so a
+    // commit never waits for it.
+    run("PRAGMA wal_autocheckpoint = 0");
   }
   ~SqliteConnection() override {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
@@ -112,17 +121,45 @@ class SqliteConnection final : public Connection {
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
+// How often the journal is copied back into the database file.
+constexpr auto kCheckpointEvery = std::chrono::milliseconds(250);
+
 class SqliteDatabase final : public Database {
  public:
   explicit SqliteDatabase(std::string path) : path_(std::move(path)) {
-    SqliteConnection first(path_);
-    migrate(first, {"INTEGER", "BLOB"});
+    auto first = std::make_unique<SqliteConnection>(path_);
+    migrate(*first, {"INTEGER", "BLOB"});
+    checkpointer_ = std::thread([this, connection = std::move(first)] { checkpoints(*connection); });
+  }
+  ~SqliteDatabase() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    checkpointer_.join();
   }
   std::unique_ptr<Connection> connect() override { return std::make_unique<SqliteConnection>(path_); }
   std::string describe() const override { return "SQLite " + path_; }
 
  private:
+  // A passive checkpoint copies what no reader still needs and never blocks the writer.
+  void checkpoints(Connection& connection) {
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, kCheckpointEvery, [this] { return stopping_; })) {
+      try {
+        connection.run("PRAGMA wal_checkpoint(PASSIVE)");
+      } catch (const std::exception& error) {
+        platform::logWarning("checkpoint: ", error.what());
+      }
+    }
+  }
+
   std::string path_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread checkpointer_;
 };
 
 }  // namespace
