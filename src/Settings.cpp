@@ -1,8 +1,12 @@
 // The game's settings and their command-line and environment forms.
 #include "Settings.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdlib>
-#include <exception>
+#include <string_view>
+#include <system_error>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -54,35 +58,56 @@ const Option kOptions[] = {
     {"--help", nullptr, nullptr, "print this list and exit"},
 };
 
+// Reads a whole decimal number: digits only, no sign, spaces or other text around them.
+bool parseDigits(std::string_view text, int& out) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
 // Reads "WxH" with both sides from 1 to 16384.
 bool parseSize(const std::string& text, int& width, int& height) {
-  std::size_t x = text.find('x');
+  const std::size_t x = text.find('x');
   if (x == std::string::npos) return false;
-  std::size_t usedW = 0;
-  std::size_t usedH = 0;
-  try {
-    int w = std::stoi(text.substr(0, x), &usedW);
-    int h = std::stoi(text.substr(x + 1), &usedH);
-    if (usedW != x || usedH != text.size() - x - 1 || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
-    width = w;
-    height = h;
-    return true;
-  } catch (const std::exception&) {
+  int w = 0;
+  int h = 0;
+  if (!parseDigits(std::string_view(text).substr(0, x), w) || !parseDigits(std::string_view(text).substr(x + 1), h) ||
+      w < 1 || h < 1 || w > 16384 || h > 16384) {
     return false;
   }
+  width = w;
+  height = h;
+  return true;
 }
 
 // Reads a whole number from `min` up.
 bool parseCount(const std::string& text, int min, int& out) {
-  std::size_t used = 0;
-  try {
-    int n = std::stoi(text, &used);
-    if (used != text.size() || n < min) return false;
-    out = n;
-    return true;
-  } catch (const std::exception&) {
+  int n = 0;
+  if (!parseDigits(text, n) || n < min) return false;
+  out = n;
+  return true;
+}
+
+// A switch: given alone it is on; with a value, 1/true/yes/on or 0/false/no/off (any case).
+bool parseSwitch(const std::string& value, bool& out) {
+  std::string word;
+  for (const char c : value) word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (word.empty() || word == "1" || word == "true" || word == "yes" || word == "on") {
+    out = true;
+  } else if (word == "0" || word == "false" || word == "no" || word == "off") {
+    out = false;
+  } else {
     return false;
   }
+  return true;
+}
+
+// Scene names are file names under assets/Scenes: letters, digits, "_" and "-" only, so a name
+// can neither leave that folder nor put a line break into the log.
+bool isSceneName(const std::string& value) {
+  return !value.empty() && std::all_of(value.begin(), value.end(), [](unsigned char c) {
+    return std::isalnum(c) != 0 || c == '_' || c == '-';
+  });
 }
 
 // Applies one option; returns an error message or "".
@@ -113,9 +138,11 @@ std::string apply(Settings& s, const std::string& flag, const std::string& value
     if (value.empty()) return "--prefs-key takes a non-empty key";
     s.prefsKey = value;
   } else if (flag == "--debug") {
-    s.debug = value != "0" && value != "false";
+    if (!parseSwitch(value, s.debug)) return "--debug takes 1/0, true/false, yes/no or on/off, not '" + value + "'";
   } else if (flag == "--no-analytics") {
-    s.analytics = value == "0" || value == "false";
+    bool off = false;
+    if (!parseSwitch(value, off)) return "--no-analytics takes 1/0, true/false, yes/no or on/off, not '" + value + "'";
+    s.analytics = !off;
   } else if (flag == "--ads") {
     // The names themselves are checked where the advert service is set up.
     if (value.empty()) return "--ads takes ready, none or a comma list of network names";
@@ -123,9 +150,9 @@ std::string apply(Settings& s, const std::string& flag, const std::string& value
   } else if (flag == "--window") {
     if (!parseSize(value, s.windowWidth, s.windowHeight)) return "--window takes WxH, for example 540x960, not '" + value + "'";
   } else if (flag == "--fullscreen") {
-    s.fullscreen = value != "0" && value != "false";
+    if (!parseSwitch(value, s.fullscreen)) return "--fullscreen takes 1/0, true/false, yes/no or on/off, not '" + value + "'";
   } else if (flag == "--scene") {
-    if (value.empty() || value.find_first_of("/\\.") != std::string::npos) return "--scene takes a scene name, not '" + value + "'";
+    if (!isSceneName(value)) return "--scene takes a scene name (letters, digits, _ and -)";
     s.scene = value;
   } else if (flag == "--play") {
     if (!parseCount(value, 0, s.playStage)) return "--play takes a stage index from 0, not '" + value + "'";
@@ -135,7 +162,7 @@ std::string apply(Settings& s, const std::string& flag, const std::string& value
       return "--snap takes a distance from 1 to 60 picture pixels, not '" + value + "'";
     }
   } else if (flag == "--headless") {
-    s.headless = value != "0" && value != "false";
+    if (!parseSwitch(value, s.headless)) return "--headless takes 1/0, true/false, yes/no or on/off, not '" + value + "'";
   } else if (flag == "--screen") {
     if (!parseSize(value, s.screenWidth, s.screenHeight)) return "--screen takes WxH, for example 1080x1920, not '" + value + "'";
   } else if (flag == "--frames") {

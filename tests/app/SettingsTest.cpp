@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Settings.h"
 
@@ -51,6 +52,51 @@ TEST(Settings, BadInputNamesTheOption) {
   for (const Case& c : cases) {
     SettingsResult r = parse(c.args);
     EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+  }
+}
+
+TEST(Settings, SwitchesTakeTheUsualWordsAndRefuseTheRest) {
+  struct Case {
+    const char* value;
+    bool on;
+  };
+  for (const Case& c : {Case{"1", true}, Case{"true", true}, Case{"yes", true}, Case{"ON", true}, Case{"0", false},
+                        Case{"false", false}, Case{"no", false}, Case{"Off", false}}) {
+    gEnv = {{"TINTARO_DEBUG", c.value}, {"TINTARO_HEADLESS", c.value}, {"TINTARO_FULLSCREEN", c.value}};
+    SettingsResult r = parse({});
+    ASSERT_EQ(r.error, "") << c.value;
+    EXPECT_EQ(r.settings.debug, c.on) << c.value;
+    EXPECT_EQ(r.settings.headless, c.on) << c.value;
+    EXPECT_EQ(r.settings.fullscreen, c.on) << c.value;
+    gEnv.clear();
+    EXPECT_EQ(parse({std::string("--debug=") + c.value}).settings.debug, c.on) << c.value;
+  }
+  for (const char* bad : {"2", "nein", "y", " 1"}) {
+    gEnv = {{"TINTARO_HEADLESS", bad}};
+    EXPECT_NE(parse({}).error.find("TINTARO_HEADLESS: --headless takes 1/0"), std::string::npos) << bad;
+  }
+  gEnv.clear();
+}
+
+TEST(Settings, NumbersAndNamesAreWholeAndPlain) {
+  gEnv.clear();
+  EXPECT_EQ(parse({"--play", "3"}).settings.playStage, 3);
+  struct Case {
+    std::vector<std::string> args;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {{"--play", " 3"}, "--play takes"},   {{"--play", "+3"}, "--play takes"},
+      {{"--play", "3 "}, "--play takes"},   {{"--play", "99999999999"}, "--play takes"},
+      {{"--frames", "0x10"}, "--frames takes"}, {{"--window", "+540x960"}, "--window takes"},
+      {{"--screen", "720x 1280"}, "--screen takes"},
+      {{"--scene", "SceneGame\n[error] forged"}, "--scene takes a scene name"},
+      {{"--scene", "Scene Game"}, "--scene takes a scene name"},
+  };
+  for (const Case& c : cases) {
+    const SettingsResult r = parse(c.args);
+    EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[1] << ": " << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
   }
 }
 
