@@ -2,10 +2,8 @@
 // open the window (or the headless screen), load the first scene and run the frame loop.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,29 +43,18 @@ constexpr const char* kTutorialPicture = "tutorialstage";
 // The window size a run leaves for the next, in the data folder.
 constexpr const char* kWindowSizeFile = "window-size.txt";
 
-// Reads the scripted input file; false (and a message) when it is missing or malformed.
-bool readInputScript(const std::string& path, platform::InputScript& script) {
-  std::ifstream file(path);
-  if (!file) {
-    platform::logError("cannot read the input script '", path, "'");
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  std::string error;
-  std::optional<platform::InputScript> parsed = platform::InputScript::parse(text.str(), path, error);
-  if (!parsed) {
-    platform::logError("input script: ", error);
-    return false;
-  }
-  script = std::move(*parsed);
-  return true;
-}
-
 std::unique_ptr<platform::Backend> openBackend(const Settings& settings) {
   if (settings.headless) {
     platform::InputScript script;
-    if (!settings.inputScript.empty() && !readInputScript(settings.inputScript, script)) return nullptr;
+    if (!settings.inputScript.empty()) {
+      std::string error;
+      std::optional<platform::InputScript> loaded = platform::InputScript::load(settings.inputScript, error);
+      if (!loaded) {
+        platform::logError("input script: ", error);
+        return nullptr;
+      }
+      script = std::move(*loaded);
+    }
     return platform::HeadlessBackend::create(settings.screenWidth, settings.screenHeight, std::move(script));
   }
   if (!settings.inputScript.empty()) platform::logWarning("--input is for headless runs; the window takes real input");

@@ -1,9 +1,12 @@
 // Input bookkeeping and scripted input: touch phases, button edges, the script format.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "platform/app/InputScript.h"
+#include "support/TempDir.h"
 
 namespace platform {
 namespace {
@@ -132,11 +135,39 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
       {"-1 back", "frame numbers start at 0"},
       {"1 back now", "unexpected 'now'"},
       {"1 wheel 5 5", "wheel takes x y notches"},
+      {"0 drag 0 0 2000000000 1 1", "a drag lasts at most 36000 frames"},
+      {"999990 drag 0 0 1000010 1 1", "drag ends past the last frame"},
+      {"1000001 back", "frame 1000001 is past the last frame"},
+      {"99999999999 back", "a line starts with its frame number"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(InputScript::parse(c.text, "f.txt", error)) << c.text;
     EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+  }
+}
+
+TEST(InputScript, OnlyRegularFilesOfSaneSizeAreRead) {
+  testing_support::TempDir folder("tintaro-input");
+  const std::string good = (folder.path() / "good.txt").string();
+  std::ofstream(good) << "3 back\n";
+  std::string error;
+  const auto script = InputScript::load(good, error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->lastFrame(), 3);
+
+  const std::string big = (folder.path() / "big.txt").string();
+  std::ofstream(big) << std::string(InputScript::kMaxFileBytes + 1, '#');
+  struct Case {
+    std::string path;
+    const char* fragment;
+  };
+  for (const Case& c : {Case{folder.str(), "is not a file"}, Case{"/dev/zero", "is not a file"},
+                        Case{(folder.path() / "none.txt").string(), "is not a file"}, Case{big, "is larger than"}}) {
+    error.clear();
+    EXPECT_FALSE(InputScript::load(c.path, error)) << c.path;
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << c.path << ": " << error;
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
   }
 }
 

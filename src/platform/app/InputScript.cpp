@@ -2,7 +2,10 @@
 #include "platform/app/InputScript.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace platform {
 
@@ -36,6 +39,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       return fail("a line starts with its frame number");
     }
     if (frame < 0) return fail("frame numbers start at 0");
+    if (frame > kMaxFrame) return fail("frame " + std::to_string(frame) + " is past the last frame a script may use (" + std::to_string(kMaxFrame) + ")");
     if (!(words >> verb)) return fail("missing event after the frame number");
     Vec2 p;
     if (verb == "press" || verb == "move" || verb == "release") {
@@ -47,6 +51,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       Vec2 to;
       if (!(words >> p.x >> p.y >> end >> to.x >> to.y)) return fail("drag takes x0 y0 frame2 x1 y1");
       if (end <= frame) return fail("drag must end after the frame it starts");
+      if (end - frame > kMaxDragFrames) return fail("a drag lasts at most " + std::to_string(kMaxDragFrames) + " frames");
+      if (end > kMaxFrame) return fail("drag ends past the last frame a script may use (" + std::to_string(kMaxFrame) + ")");
       script.drag(frame, p, end, to);
     } else if (verb == "touch-down" || verb == "touch-move" || verb == "touch-up") {
       int finger = 0;
@@ -66,6 +72,27 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
     if (words >> extra) return fail("unexpected '" + extra + "' at the end of the line");
   }
   return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+  std::error_code status;
+  if (!std::filesystem::is_regular_file(path, status)) {
+    error = "'" + path + "' is not a file" + (status ? ": " + status.message() : std::string());
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::string text(kMaxFileBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad()) {
+    error = "cannot read '" + path + "'";
+    return std::nullopt;
+  }
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (text.size() > kMaxFileBytes) {
+    error = "'" + path + "' is larger than " + std::to_string(kMaxFileBytes) + " bytes; a script is one event a line";
+    return std::nullopt;
+  }
+  return parse(text, path, error);
 }
 
 void InputScript::applyFrame(int frame, InputState& input) const {

@@ -10,6 +10,7 @@
 // Frames count from 0, the first frame the loop runs. "#" starts a comment.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,9 +39,18 @@ class InputScript {
   void back(int frame) { add(frame, {Kind::Back, {}}); }
   void wheel(int frame, Vec2 position, float notches) { add(frame, {Kind::Wheel, position, 0, notches}); }
 
+  // Limits that keep a mistyped script from taking all memory: the last frame an event may name
+  // (about 4.6 hours at 60 frames a second), the longest drag, and the size of a script file.
+  static constexpr int kMaxFrame = 1000000;
+  static constexpr int kMaxDragFrames = 36000;
+  static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+
   // Parses the text form; on a bad line sets `error` to "<what>:<line>: <reason>" and returns
   // nothing.
   static std::optional<InputScript> parse(const std::string& text, const std::string& what, std::string& error);
+  // Reads and parses the script file at `path`; nothing, with `error` naming the file, when it is
+  // not a regular file, is larger than kMaxFileBytes, cannot be read or does not parse.
+  static std::optional<InputScript> load(const std::string& path, std::string& error);
 
   // Feeds the events of `frame` into `input` (after its beginFrame).
   void applyFrame(int frame, InputState& input) const;
