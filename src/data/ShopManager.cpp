@@ -60,6 +60,14 @@ void ShopManager::LoadData() {
       platform::logError("pack table '", kShopTable, "': row ", row, " is damaged; no packs are loaded");
       return;
     }
+    // A range must name stages the catalogue has: a stray one would open entries for stages
+    // that do not exist (and a huge one stall start-up opening them). An empty range opens nothing.
+    const std::int32_t stages = StageManager::getInstance().getStageAllCount();
+    if (item->mn_OpenMin <= item->mn_OpenMax && (item->mn_OpenMin < 0 || item->mn_OpenMax >= stages)) {
+      platform::logError("pack table '", kShopTable, "': row ", row, " opens stages ", item->mn_OpenMin, "..",
+                         item->mn_OpenMax, ", but the stage table has stages 0..", stages - 1, "; no packs are loaded");
+      return;
+    }
     items.push_back(std::move(*item));
   }
   mlst_ShopItems = std::move(items);

@@ -72,9 +72,11 @@ void StageManager::LoadData() {
       platform::logError("stage table '", kStageTable, "': row ", row, " is damaged; no stages are loaded");
       return;
     }
+    // The clear count and the lobby's picture take a stage by its index as a row number.
     if (item->mn_Index != row) {
-      platform::logWarning("stage table '", kStageTable, "': row ", row, " has index ", item->mn_Index,
-                           "; stage indices should equal their row");
+      platform::logError("stage table '", kStageTable, "': row ", row, " has index ", item->mn_Index,
+                         "; a stage's index must equal its row; no stages are loaded");
+      return;
     }
     stages.push_back(std::move(*item));
   }

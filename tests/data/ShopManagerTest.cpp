@@ -60,6 +60,18 @@ TEST_F(DataTables, MissingOrBrokenPackTableLeavesOnlyDefaults) {
   EXPECT_EQ(openList(), "0:0 1:0") << "a broken table opens nothing, not even its good rows";
   ASSERT_FALSE(errors_.empty());
   EXPECT_NE(errors_.front().find("Data/orvane_shop"), std::string::npos) << errors_.front();
+
+  // Ranges must name stages of the catalogue: 16..300000 once made start-up open 300000 entries.
+  for (const auto& range : {std::pair{16, 300000}, std::pair{-1, 2}, std::pair{2, 5}}) {
+    resetCatalogues();
+    errors_.clear();
+    putStages(5, {0, 1});
+    putPacks({{2, 3}, range});
+    EXPECT_EQ(ShopManager::getInstance().getCount(), 0) << range.first << ".." << range.second;
+    EXPECT_EQ(openList(), "0:0 1:0");
+    ASSERT_FALSE(errors_.empty());
+    EXPECT_NE(errors_.front().find("row 1 opens stages " + std::to_string(range.first)), std::string::npos) << errors_.front();
+  }
 }
 
 TEST_F(DataTables, ShopSubStringAlwaysLeavesEveryPackOwned) {

@@ -38,6 +38,7 @@ TEST_F(DataTables, MissingOrBrokenStageTableGivesAnEmptyCatalogue) {
       {"row count past the rows", "2^0^a^b^c^1^1^1^1^1^0"},
       {"text in a number column", "1^0^a^b^c^1^x^1^1^1^0"},
       {"row count not a number", "two^0^a^b^c^1^1^1^1^1^0"},
+      {"index not its row", "2^0^a^b^c^1^1^1^1^1^0^5^a^b^c^1^1^1^1^1^0"},
   };
   for (const Case& c : cases) {
     errors_.clear();
