@@ -160,6 +160,13 @@ TEST_F(SceneTest, FaultsNameFileObjectAndFieldAndLeaveTheSceneAlone) {
       {"no objects", R"({"things": []})", {"Scenes/Bad.json", "\"objects\""}},
       {"missing template", R"({"objects": [{"include": "Missing"}]})", {"Templates/Missing.json", "no such file"}},
       {"include loop", R"({"objects": [{"include": "Loop"}]})", {"Templates/Loop.json", "included from itself"}},
+      // 10,000 levels once overflowed the builder's stack.
+      {"nested too deep", [] {
+         std::string text = R"({"objects": [)";
+         for (int i = 0; i < 10000; ++i) text += R"({"name": "n", "children": [)";
+         for (int i = 0; i < 10000; ++i) text += "]}";
+         return text + "]}";
+       }(), {"Scenes/Bad.json", "nested deeper than 100 levels", "n/n/n"}},
   };
   ASSERT_TRUE(SceneManager::loadScene("Plain"));
   const ObjectRef plainRoot = GameObject::find("Plain Root")->ref();

@@ -15,6 +15,9 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxIncludeDepth = 16;
+// Objects nested deeper than this are refused: the builder walks the tree recursively, and no
+// real scene comes near it.
+constexpr int kMaxObjectDepth = 100;
 
 // Builds one scene's objects from its file and the templates it includes, collecting every fault.
 class SceneBuilder {
@@ -83,6 +86,13 @@ class SceneBuilder {
 
   void buildObject(const Json& entry, const std::string& file, GameObject* parent,
                    std::vector<std::unique_ptr<GameObject>>& roots) {
+    int depth = 0;
+    for (const GameObject* above = parent; above != nullptr; above = above->parent()) ++depth;
+    if (depth >= kMaxObjectDepth) {
+      errors_.push_back(concat(file, ": objects nested deeper than ", kMaxObjectDepth, " levels (under ",
+                               parent->path().substr(0, 200), "...)"));
+      return;
+    }
     const std::string where = childPath(parent, "");
     if (!entry.is_object()) {
       errors_.push_back(concat(file, ": ", where, ": an object entry must be a JSON object"));
