@@ -15,23 +15,39 @@ namespace platform {
 namespace {
 
 struct FontFile {
+  FontFile() = default;
+  FontFile(const FontFile&) = delete;
+  FontFile& operator=(const FontFile&) = delete;
+  ~FontFile() {
+    for (const auto& [size, font] : sizes) TTF_CloseFont(font);
+  }
+
   Bytes bytes;                     // kept for as long as fonts read from it are open
   std::map<int, TTF_Font*> sizes;  // by pixel size
   bool missing = false;
 };
 
+// Every font opened in this run, closed (and the font library stopped) when the program ends.
+struct FontLibrary {
+  ~FontLibrary() {
+    files.clear();
+    if (ready) TTF_Quit();
+  }
+  std::map<std::string, FontFile> files;
+  bool ready = false;
+};
+
 // The font `name` at `pixelSize`, opened once and kept; null when the font cannot be read.
 TTF_Font* fontAt(const std::string& name, int pixelSize) {
-  static std::map<std::string, FontFile> files;
-  static bool ready = false;
-  if (!ready) {
+  static FontLibrary library;
+  if (!library.ready) {
     if (TTF_Init() != 0) {
       logError("text: SDL_ttf cannot start: ", TTF_GetError());
       return nullptr;
     }
-    ready = true;
+    library.ready = true;
   }
-  FontFile& file = files[name];
+  FontFile& file = library.files[name];
   if (file.missing) return nullptr;
   if (file.bytes.empty()) {
     std::optional<Bytes> bytes = resources().read("Fonts/" + name + ".ttf");
