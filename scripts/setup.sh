@@ -20,11 +20,13 @@ SERVER="libcpp-httplib-dev libpq-dev postgresql wrk"
 CONTENT="librsvg2-bin libvorbis-dev"
 # Tests and benchmarks; Xvfb and xdotool let a developer drive the real window without a display.
 TESTS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool"
+# The sanitizer test build and the fuzz harnesses (clang with its sanitizer and libFuzzer runtimes).
+SANITIZERS="clang libclang-rt-14-dev"
 # Installing and packaging: the Debian package (dpkg-shlibdeps reads the binaries' libraries),
 # and the validators of the menu entry and software-centre metadata; curl asks the installed server.
 PACKAGING="dpkg-dev file appstream desktop-file-utils curl"
 
-ALL="$BUILD $ENGINE $LIBS $PHYSICS $NOTIFY $SERVER $CONTENT $TESTS $PACKAGING"
+ALL="$BUILD $ENGINE $LIBS $PHYSICS $NOTIFY $SERVER $CONTENT $TESTS $PACKAGING $SANITIZERS"
 
 missing=()
 for pkg in $ALL; do
