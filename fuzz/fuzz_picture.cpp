@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "picture/PictureRecord.h"
 #include "picture/SpriteMaker.h"
 #include "picture/SpriteOnlyOneColor.h"
 #include "platform/effects/SpriteEffects.h"
@@ -11,6 +12,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/SpriteRenderer.h"
+
+namespace {
+
+constexpr std::size_t kMaxDrawnPixels = 64 * 64;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::silenceLog();
@@ -20,8 +27,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::freshResources().put("Data/Image/fuzz.bytes", platform::Bytes(data, data + size));
+  // Every picture is read; only small ones are drawn, since drawing costs a pass per pixel and a
+  // few packed bytes can announce millions of pixels.
+  const auto record = loadPictureRecord("fuzz");
+  if (!record || record->pixels.size() > kMaxDrawnPixels) return 0;
+
   platform::Engine::reset();
-  fuzz::freshResources().put("Data/Image/fuzz", platform::Bytes(data, data + size));
   platform::GameObject* object = platform::GameObject::create("Picture");
   object->addComponent<platform::SpriteRenderer>();
   SpriteMaker* maker = object->addComponent<SpriteMaker>();

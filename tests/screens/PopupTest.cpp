@@ -146,6 +146,28 @@ TEST_F(PopupTest, EveryKindIsDrawnOverADimmedScreenThatTakesEveryPress) {
   EXPECT_THAT(errors_, IsEmpty());
 }
 
+TEST_F(PopupTest, SavedGameNoticesShowOneAtATimeWhenThePopupIsFree) {
+  popups_->show(POPUPTYPE::YESNO, "머리", "내용", receiver_, "cmd_Yes", "cmd_No");
+  GameData::addNotice("첫째");
+  GameData::addNotice("둘째");
+  run(0.1F);
+  EXPECT_EQ(text("UI Root/Popups/UI_PopupYESNO/Window/lblContent"), "내용") << "a shown popup is not replaced";
+  run(0.7F);
+  click("UI Root/Popups/UI_PopupYESNO/Window/btnYES");
+  run(0.7F);
+  for (const char* notice : {"첫째", "둘째"}) {
+    SCOPED_TRACE(notice);
+    EXPECT_TRUE(find("UI Root/Popups/UI_PopupOK")->activeSelf());
+    EXPECT_EQ(text("UI Root/Popups/UI_PopupOK/Window/lblTitle"), GameData::noticeHeader());
+    EXPECT_EQ(text("UI Root/Popups/UI_PopupOK/Window/lblContent"), notice);
+    run(0.7F);
+    click("UI Root/Popups/UI_PopupOK/Window/btnOK");
+    run(0.7F);
+  }
+  EXPECT_FALSE(GameData::hasNotice());
+  EXPECT_FALSE(popups_->isShow());
+}
+
 TEST_F(ScreensTest, LoadingPanelIsDrawnOverTheScreen) {
   loadGallery();
   UIManager::getInstance()->activeUI("UI_LOADING");
