@@ -62,7 +62,8 @@ class WindowBackend final : public Backend {
   int windowedHeight_ = 0;
 };
 
-// Draws into a fixed-size software surface; no display needed. Input comes from a script.
+// Draws into a fixed-size software surface; no display needed. Input comes from a script; a quit
+// event (SIGINT, SIGTERM) ends the run.
 class HeadlessBackend final : public Backend {
  public:
   // nullptr (and a log line) when the surface cannot be made.
@@ -78,6 +79,7 @@ class HeadlessBackend final : public Backend {
  private:
   HeadlessBackend() = default;
 
+  bool eventsStarted_ = false;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<RenderDevice> device_;
