@@ -54,6 +54,7 @@ const Option kOptions[] = {
     {"--screenshot-every", nullptr, "K", "with --screenshot, also write every K-th frame"},
     {"--input", nullptr, "FILE", "headless: replay the scripted input in FILE"},
     {"--seed", "TINTARO_SEED", "N", "seed the random source, so a run repeats exactly (default: a random seed)"},
+    {"--restore-record", nullptr, "FILE", "make the saved game in FILE (one set aside as damaged) the current game"},
     {"--version", nullptr, nullptr, "print the version and exit"},
     {"--help", nullptr, nullptr, "print this list and exit"},
 };
@@ -175,6 +176,8 @@ std::string apply(Settings& s, const std::string& flag, const std::string& value
     s.inputScript = value;
   } else if (flag == "--seed") {
     if (!parseCount(value, 0, s.seed)) return "--seed takes a whole number from 0, not '" + value + "'";
+  } else if (flag == "--restore-record") {
+    s.restoreRecord = value;
   } else if (flag == "--version") {
     s.showVersion = true;
   } else if (flag == "--help") {

@@ -38,6 +38,7 @@ struct Settings {
   int screenshotEvery = 0;
   std::string inputScript;  // scripted input file for headless runs
   int seed = -1;            // seed of the random source (-1: a random one)
+  std::string restoreRecord;  // a saved record's file to make the current game at start-up
   // The first scene to open, as it is (no redirect to the lobby); empty: the lobby.
   std::string scene;
   int playStage = -1;       // catalogue stage index to play first (-1: none)

@@ -113,6 +113,14 @@ int main(int argc, char** argv) {
   platform::PlayerStore opened = platform::openPlayerStore(platform::dataFolder(), settings.prefsKey);
   for (const std::string& note : opened.notes) platform::logError("saved game: ", note);
   platform::setPreferences(std::move(opened.store));
+  if (!settings.restoreRecord.empty()) {
+    std::string error;
+    if (!GameData::restoreRecord(settings.restoreRecord, error)) {
+      std::fprintf(stderr, "tintaro: --restore-record: %s\n", error.c_str());
+      return 2;
+    }
+    platform::logInfo("saved game: ", settings.restoreRecord, " is now the current game; the one it replaces is kept as the previous");
+  }
   // The player's own stages (data folder, "stages") are read as if they were built in.
   platform::setResources(std::make_unique<platform::MountedResources>(
       std::make_unique<platform::FolderResources>(settings.assetsDir), kLocalStageResources,

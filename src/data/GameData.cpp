@@ -2,8 +2,11 @@
 // it) in the keyed preferences store.
 #include "data/GameData.h"
 
+#include <cctype>
 #include <charconv>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <initializer_list>
 #include <system_error>
 #include <utility>
@@ -352,6 +355,38 @@ std::string GameData::noticeText(const char* key, const std::string& file) {
   std::string text = VelLocal::get(key);
   if (const std::size_t slot = text.find("{0}"); slot != std::string::npos) text.replace(slot, 3, file);
   return text;
+}
+
+bool GameData::restoreRecord(const std::string& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    error = platform::concat("cannot read ", file);
+    return false;
+  }
+  while (!bytes.empty() && std::isspace(static_cast<unsigned char>(bytes.back())) != 0) bytes.pop_back();
+  const std::string text = VelText::Base64Decode(bytes).value_or(bytes);
+  std::string why;
+  try {
+    const Json record = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (record.is_discarded() || !record.is_object()) why = "it holds no saved record (not a JSON object)";
+    if (why.empty()) isValidRecord(record, why);
+  } catch (const std::exception& fault) {
+    why = fault.what();
+  }
+  if (!why.empty()) {
+    error = platform::concat(file, ": ", why);
+    return false;
+  }
+  platform::Preferences& store = platform::preferences();
+  platform::PreferenceEntries entries;
+  if (const auto current = store.getString(kDataKey)) entries.emplace_back(kPreviousDataKey, *current);
+  entries.emplace_back(kDataKey, VelText::Base64Encode(text));
+  if (!store.setStrings(entries)) {
+    error = "the preferences store refused the record";
+    return false;
+  }
+  return true;
 }
 
 void GameData::make_Default() { mstr_DefaultString = save_string(); }

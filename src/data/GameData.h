@@ -58,6 +58,10 @@ class GameData {
   // file of the data folder (record-damaged-<time>-<key>.txt) and the player is told once. True
   // when a stored record was applied.
   bool load();
+  // Makes the record in `file` (as set aside: its stored Base64 text, or the JSON itself) the
+  // stored current game, the one it replaces becoming the previous. False, with `error` saying
+  // why, for a file that cannot be read or holds no sound record; the store is then unchanged.
+  static bool restoreRecord(const std::string& file, std::string& error);
   void make_Default();
   void restore_Default();
   // Counts mf_SaveTimer down by the engine's fixed step and saves when it runs out.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -163,6 +164,39 @@ TEST_F(Generations, TamperedRecordInTheStoreFileLoadsThePreviousOne) {
   EXPECT_TRUE(data().load());
   EXPECT_EQ(data().getGold().get(), "100");
   EXPECT_TRUE(logged("loading the previous record"));
+
+  // The record set aside can be made the current game again on the player's word.
+  const auto aside = dataFiles("record-damaged-");
+  ASSERT_EQ(aside.size(), 1U);
+  const std::string keptFile = (dataFolder_.path() / aside[0].first).string();
+  ASSERT_TRUE(GameData::restoreRecord(keptFile, error)) << error;
+  EXPECT_TRUE(data().load());
+  EXPECT_EQ(data().getGold().get(), "999999");
+  EXPECT_NE(decoded(GameData::kPreviousDataKey).find("\"GOLD\":\"100\""), std::string::npos);
+}
+
+TEST_F(Generations, RestoringRefusesFilesWithoutASoundRecord) {
+  saveWithGold("100");
+  const struct {
+    const char* what;
+    std::string content;
+    const char* fragment;
+  } cases[] = {
+      {"garbled", "###", "no saved record"},
+      {"cut short", VelText::Base64Encode("{\"GOLD\":\"1"), "no saved record"},
+      {"wrong type", "{\"BGM\":true}", "\"BGM\" is true"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = (dataFolder_.path() / "kept.txt").string();
+    std::ofstream(file, std::ios::binary) << c.content;
+    std::string error;
+    EXPECT_FALSE(GameData::restoreRecord(file, error)) << c.what;
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(decoded(GameData::kDataKey).find("\"GOLD\":\"100\""), std::string::npos) << c.what;
+  }
+  std::string error;
+  EXPECT_FALSE(GameData::restoreRecord((dataFolder_.path() / "none.txt").string(), error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
 }  // namespace
