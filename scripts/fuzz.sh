@@ -25,7 +25,7 @@ shift $((OPTIND - 1))
 assets=${assets:-$build/assets}
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-  harnesses=(picture tables record scene text input settings)
+  harnesses=(picture tables record scene text input settings server)
 fi
 
 # Seeds: the game's own files where it has them, small hand-made examples elsewhere.
@@ -52,6 +52,16 @@ seed() {
       printf '%s' "3|1||-2|18446744073709551615" > "$dir/list" ;;
     input)
       printf '%s\n' "0 press 100 200" "5 drag 100 200 30 400 500" "40 touch-down 1 10 10" "41 touch-up 1 10 10" "50 back" > "$dir/script" ;;
+    server)
+      # First byte: the page (login, time, signin, usersave, userload, rankset, rankget), with the
+      # high bit meaning "seal the rest as the JSON of the data field".
+      printf '\x80%s' '{"TOKEN":"t","VERSION":"0.1.0"}' > "$dir/login"; printf '\x81{}' > "$dir/time"
+      printf '\x82%s' '{"NAME":"fuzz"}' > "$dir/signin"
+      printf '\x83%s' '{"USERID":"1","SECRET":"s","SAVEDATA":"e30="}' > "$dir/usersave"
+      printf '\x84%s' '{"USERID":"1","SECRET":"s"}' > "$dir/userload"
+      printf '\x85%s' '{"USERID":"1","SECRET":"s","KEY":"TOPRANK","SCORE":5}' > "$dir/rankset"
+      printf '\x86%s' '{"USERID":"1","SECRET":"s","KEY":"TOPRANK","COUNT":10}' > "$dir/rankget"
+      printf '\x03data=abc%%zz' > "$dir/raw" ;;
     settings)
       printf -- '--headless\0--frames\0060\0--screen=720x1280\0TINTARO_DEBUG=1\0--play\0003' > "$dir/run"
       printf -- '--window\000540x960\0--lang\0en\0TINTARO_ADS=none' > "$dir/window" ;;
