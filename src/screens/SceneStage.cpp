@@ -154,14 +154,17 @@ void SceneStage::refreshNewMarks() const {
 }
 
 void SceneStage::refreshScreenButtons() {
-  // The sub-screen buttons are named after the handler they run; one whose screen this controller
-  // does not have yet stays hidden.
+  // The sub-screen buttons are named after the handler they run, here or in a component beside
+  // this controller (the settings panel's); one whose screen nobody answers yet stays hidden.
   GameObject* buttons = GameObject::find("UI Root/UI_STAGES/Buttons");
   if (buttons == nullptr) return;
   bool any = false;
   for (std::size_t i = 0; i < buttons->childCount(); ++i) {
     GameObject* button = buttons->child(i);
-    const bool shown = answers(button->name());
+    bool shown = false;
+    for (std::size_t c = 0; c < gameObject().componentCount() && !shown; ++c) {
+      shown = gameObject().component(c)->answers(button->name());
+    }
     button->setActive(shown);
     any = any || shown;
   }

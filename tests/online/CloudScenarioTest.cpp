@@ -131,7 +131,8 @@ TEST_F(CloudScenario, AStoppedServerGetsTheRetryPopupAndTheBackKeyLeavesItWithTh
   clearStages(2);
   GameData::getInstance().save();
   toStage();
-  const std::string before = storedRecord();
+  // The game as it stands; the backup saves exactly this before it sends.
+  const std::string before = GameData::getInstance().save_string();
   server_->kill(SIGTERM);
 
   const auto sent = std::chrono::steady_clock::now();
