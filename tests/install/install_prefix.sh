@@ -42,16 +42,20 @@ for size in 16 32 48 128 256; do
   [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/net.tintaro.Tintaro.png" ] || fail "no ${size}px icon"
 done
 
-# Each man page names every option its program's --help lists.
+# Each man page names every option its program's --help lists, with the option's argument.
 check_man() {
-  local program="$1" page="$2"
+  local program="$1" page="$2" line flag argument expected count=0
   [ -s "$page" ] || fail "no man page $page"
-  local flags
-  flags=$("$prefix/bin/$program" --help | grep -oE '^ +--[A-Za-z0-9-]+' | tr -d ' ')
-  [ -n "$flags" ] || fail "$program --help lists no options"
-  for flag in $flags; do
-    grep -qF "\\fB${flag//-/\\-}\\fR" "$page" || fail "the $program man page lacks $flag"
-  done
+  while IFS= read -r line; do
+    [[ "$line" =~ ^\ +(--[A-Za-z0-9-]+)(\ ([^ ]+))?\ \ + ]] || continue
+    flag="${BASH_REMATCH[1]}"
+    argument="${BASH_REMATCH[3]}"
+    expected="\\fB${flag//-/\\-}\\fR"
+    [ -n "$argument" ] && expected+=" \\fI${argument//-/\\-}\\fR"
+    grep -qxF "$expected" "$page" || fail "the $program man page lacks '$expected' for $flag"
+    count=$((count + 1))
+  done < <("$prefix/bin/$program" --help)
+  [ "$count" -gt 0 ] || fail "$program --help lists no options"
 }
 check_man tintaro "$prefix/share/man/man6/tintaro.6"
 if [ -x "$prefix/bin/tintaro-server" ]; then check_man tintaro-server "$prefix/share/man/man1/tintaro-server.1"; fi
