@@ -22,6 +22,10 @@ class UpgradeManager {
   // The track's level, or nothing for an unknown track.
   std::optional<std::int32_t> getLevel(std::int32_t nType) const;
 
+  // The game ships with no tracks; tests give the upgrade screen some to show, and take them away.
+  void addGroupForTests(UpgradeGroup group) { mlst_Groups.push_back(std::move(group)); }
+  void clearGroupsForTests() { mlst_Groups.clear(); }
+
  private:
   UpgradeManager() = default;
   const UpgradeGroup* group(std::int32_t nType) const;

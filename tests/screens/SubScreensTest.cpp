@@ -9,6 +9,7 @@
 #include "data/BGMManager.h"
 #include "data/BackgroundManager.h"
 #include "data/ClearBackgroundManager.h"
+#include "data/UpgradeManager.h"
 #include "screens/StageSubScreens.h"
 #include "screens/UIManager.h"
 #include "util/VelLocal.h"
@@ -257,6 +258,34 @@ TEST_F(SubScreens, TheUpgradeScreenSaysThereIsNothingYet) {
   StageSubScreens::closeUpgrade();
   seconds(1.0F);
   EXPECT_FALSE(active("UI Root/UI_UPGRADE"));
+}
+
+TEST_F(SubScreens, UpgradeEntriesShowTheirLevelAndWhetherItCanRise) {
+  struct Case {
+    int level;  // of three levels
+    const char* text;
+    const char* caption;
+  };
+  const Case cases[] = {{-1, "Speed", "레벨업"}, {0, "Speed LV.1", "레벨업"}, {2, "Speed LV.3", "최대레벨"}};
+  for (const Case& c : cases) {
+    UpgradeGroup track;
+    for (int i = 0; i < 3; ++i) {
+      UpgradeItem level;
+      level.mn_Index = i;
+      level.mstr_Explain = "Speed";
+      track.Add(level);
+    }
+    track.setLevel(c.level);
+    UpgradeManager::getInstance().addGroupForTests(track);
+  }
+  StageSubScreens::openUpgrade();
+  UpgradeManager::getInstance().clearGroupsForTests();
+  ASSERT_EQ(grid("UI_UPGRADE")->childCount(), 3U);
+  EXPECT_FALSE(active("UI Root/UI_UPGRADE/Window/lblEmpty"));
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(labelOf(entry("UI_UPGRADE", i), "lblExplain"), cases[i].text) << i;
+    EXPECT_EQ(labelOf(entry("UI_UPGRADE", i), "btnUpgrade/Label"), cases[i].caption) << i;
+  }
 }
 
 TEST_F(SubScreens, ClosingTheMusicScreenMovesOnOnlyFromATrackSwitchedOff) {
