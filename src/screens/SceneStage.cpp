@@ -21,6 +21,7 @@
 #include "platform/ui/Scroll.h"
 #include "platform/ui/Widgets.h"
 #include "screens/PopupManager.h"
+#include "screens/StageSubScreens.h"
 #include "screens/UIEffect.h"
 #include "screens/UIManager.h"
 #include "screens/UI_StageItem.h"
@@ -77,6 +78,19 @@ SceneStage::SceneStage() {
   answer("UI_STAGESELECT_Start_Complete_2", &SceneStage::UI_STAGESELECT_Start_Complete_2);
   answer("UI_STAGESELECT_Close", &SceneStage::UI_STAGESELECT_Close);
   answer("cmd_Review", &SceneStage::cmd_Review);
+  answer("BTN_STAGE_Bgm", &SceneStage::BTN_STAGE_Bgm);
+  answer("BTN_STAGE_Background", &SceneStage::BTN_STAGE_Background);
+  answer("BTN_STAGE_ClearBackground", &SceneStage::BTN_STAGE_ClearBackground);
+  answer("BTN_BGM_Close", &SceneStage::BTN_BGM_Close);
+  answer("BTN_BACKGROUND_Close", &SceneStage::BTN_BACKGROUND_Close);
+  answer("BTN_BACKGROUNDCLEAR_Close", &SceneStage::BTN_BACKGROUNDCLEAR_Close);
+  answer("BTN_BGM_Debug_AllOpen", &SceneStage::BTN_BGM_Debug_AllOpen);
+  answer("BTN_BGM_Debug_Reset", &SceneStage::BTN_BGM_Debug_Reset);
+  answer("BTN_STAGE_Store", &SceneStage::BTN_STAGE_Store);
+  answer("BTN_STORE_Close", &SceneStage::BTN_STORE_Close);
+  answer("BTN_STOREBUY_Close", &SceneStage::BTN_STOREBUY_Close);
+  answer("BTN_STAGE_Upgrade", &SceneStage::BTN_STAGE_Upgrade);
+  answer("BTN_UPGRADE_Close", &SceneStage::BTN_UPGRADE_Close);
 }
 
 void SceneStage::readFields(platform::FieldReader& fields) {
@@ -173,6 +187,30 @@ void SceneStage::refreshScreenButtons() {
 }
 
 void SceneStage::cmd_Review() { GameData::getInstance().ShowReviewPage(); }
+
+// --- the sub-screens ---------------------------------------------------------------------------------
+
+void SceneStage::BTN_STAGE_Bgm() { StageSubScreens::openCollection(COLLECTIONSCREEN::BGM, mp_BGMNew.get()); }
+void SceneStage::BTN_STAGE_Background() {
+  StageSubScreens::openCollection(COLLECTIONSCREEN::BACKGROUND, mp_BackgroundNew.get());
+}
+void SceneStage::BTN_STAGE_ClearBackground() {
+  StageSubScreens::openCollection(COLLECTIONSCREEN::BACKGROUNDCLEAR, mp_BackgroundClearNew.get());
+}
+void SceneStage::BTN_BGM_Close() { StageSubScreens::closeCollection(COLLECTIONSCREEN::BGM, mp_BGMNew.get()); }
+void SceneStage::BTN_BACKGROUND_Close() {
+  StageSubScreens::closeCollection(COLLECTIONSCREEN::BACKGROUND, mp_BackgroundNew.get());
+}
+void SceneStage::BTN_BACKGROUNDCLEAR_Close() {
+  StageSubScreens::closeCollection(COLLECTIONSCREEN::BACKGROUNDCLEAR, mp_BackgroundClearNew.get());
+}
+void SceneStage::BTN_BGM_Debug_AllOpen() { StageSubScreens::debugOpenAllMusic(); }
+void SceneStage::BTN_BGM_Debug_Reset() { StageSubScreens::debugResetMusic(); }
+void SceneStage::BTN_STAGE_Store() { StageSubScreens::openStore(); }
+void SceneStage::BTN_STORE_Close() { StageSubScreens::closeStore(); }
+void SceneStage::BTN_STOREBUY_Close() { StageSubScreens::closeStoreBuy(); }
+void SceneStage::BTN_STAGE_Upgrade() { StageSubScreens::openUpgrade(); }
+void SceneStage::BTN_UPGRADE_Close() { StageSubScreens::closeUpgrade(); }
 
 // --- the grid ------------------------------------------------------------------------------------------
 

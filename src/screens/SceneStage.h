@@ -57,6 +57,21 @@ class SceneStage : public platform::Component {
   void UI_STAGESELECT_Close();
   void cmd_Review();
 
+  // The sub-screens: collections, store and upgrades (their steps are in StageSubScreens).
+  void BTN_STAGE_Bgm();
+  void BTN_STAGE_Background();
+  void BTN_STAGE_ClearBackground();
+  void BTN_BGM_Close();
+  void BTN_BACKGROUND_Close();
+  void BTN_BACKGROUNDCLEAR_Close();
+  void BTN_BGM_Debug_AllOpen();
+  void BTN_BGM_Debug_Reset();
+  void BTN_STAGE_Store();
+  void BTN_STORE_Close();
+  void BTN_STOREBUY_Close();
+  void BTN_STAGE_Upgrade();
+  void BTN_UPGRADE_Close();
+
   // Fades the stage panel out (a popup or sub-screen opens over it) or back in.
   void fadeStages(float alpha);
   // Shows each sub-screen button of the panel only when this controller has the screen it opens.

@@ -9,9 +9,8 @@
 #include "data/ClearBackgroundManager.h"
 #include "data/GameData.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Tween.h"
-#include "platform/ui/Widgets.h"
 #include "screens/PopupManager.h"
+#include "screens/SceneStage.h"
 #include "screens/UIManager.h"
 #include "screens/UI_CollectionList.h"
 #include "screens/UI_Tutorial.h"
@@ -21,7 +20,6 @@ namespace StageSubScreens {
 
 namespace {
 
-constexpr const char* kStagesPanel = "UI_STAGES";
 constexpr const char* kStorePanel = "UI_STORE";
 constexpr const char* kStoreBuyPanel = "UI_STOREBUY";
 constexpr const char* kUpgradePanel = "UI_UPGRADE";
@@ -103,6 +101,11 @@ void applyMusic() {
   if (playing == nullptr || !playing->mbln_Selected) music->playNext();
 }
 
+// The stage screen fades out while a sub-screen covers it, and back in after.
+void fadeStages(float alpha) {
+  if (SceneStage* stage = SceneStage::getInstance()) stage->fadeStages(alpha);
+}
+
 void rebuildMusicList() {
   UIManager* ui = UIManager::getInstance();
   platform::GameObject* panel = ui != nullptr ? ui->getUI(screenOf(COLLECTIONSCREEN::BGM).panel) : nullptr;
@@ -110,20 +113,6 @@ void rebuildMusicList() {
 }
 
 }  // namespace
-
-void fadeStages(float alpha) {
-  UIManager* ui = UIManager::getInstance();
-  platform::GameObject* stages = ui != nullptr ? ui->getUI(kStagesPanel) : nullptr;
-  platform::ComponentRef<platform::UIPanel> panel =
-      stages != nullptr ? stages->getComponentRef<platform::UIPanel>() : platform::ComponentRef<platform::UIPanel>();
-  if (!panel) return;
-  platform::Tweens::to(
-      stages, [panel] { return panel ? panel->alpha() : 0.0F; },
-      [panel](float value) {
-        if (panel) panel->setAlpha(value);
-      },
-      alpha, kFadeSeconds);
-}
 
 void openCollection(COLLECTIONSCREEN which, platform::GameObject* newMark) {
   const Screen& screen = screenOf(which);

@@ -12,9 +12,6 @@ enum class COLLECTIONSCREEN { BGM, BACKGROUND, BACKGROUNDCLEAR };
 
 namespace StageSubScreens {
 
-// The stage screen fades to this alpha while a sub-screen covers it, over kFadeSeconds.
-constexpr float kFadeSeconds = 0.5F;
-
 // Shows the screen over the faded stage screen and hides the collection's "New" mark
 // (`newMark`, may be null); the first opening queues and shows its tutorial and saves.
 void openCollection(COLLECTIONSCREEN which, platform::GameObject* newMark);
@@ -33,8 +30,5 @@ void closeUpgrade();
 // state; the list is rebuilt, nothing is saved.
 void debugOpenAllMusic();
 void debugResetMusic();
-
-// The stage screen's panel "UI_STAGES" to `alpha` over kFadeSeconds.
-void fadeStages(float alpha);
 
 }  // namespace StageSubScreens

@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Scroll.h"
 #include "platform/ui/Widgets.h"
+#include "screens/SceneStage.h"
 #include "screens/UIManager.h"
 #include "screens/UI_ListEntry.h"
 #include "sound/SoundManager.h"
@@ -22,16 +23,7 @@ void UI_Store::RefreshList() {
   for (int i = 0; i < shop.getCount(); ++i) {
     const ShopItem& pack = *shop.getItem(i);
     ListEntry entry(*original, grid->gameObject());
-    if (!pack.mstr_Thumbnail.empty()) {
-      if (platform::GameObject* banner = entry.object().findChild(pack.mstr_Thumbnail)) {
-        banner->setActive(true);
-        entry.show("background", false);
-      }
-    }
-    entry.setText("lblExplain", VelLocal::get(pack.mstr_ProductName));
-    const bool owned = pack.mn_ShopState == SHOPSTATE::CASHBUY;
-    entry.show("lblState", owned);
-    if (owned) entry.setText("lblState", VelLocal::get(kOwned));
+    SceneStage::fillBanner(entry.object(), pack);
     entry.bindClick("", *this, "selectItem", i);
   }
   grid->reposition();

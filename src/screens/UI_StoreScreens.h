@@ -8,8 +8,7 @@
 
 class UI_Store : public UI_ListScreen {
  public:
-  // The label of an owned pack, and the buy panel shown for a pack not owned.
-  static constexpr const char* kOwned = "보유 중";
+  // The buy panel shown for a pack not owned.
   static constexpr const char* kBuyPanel = "UI_STOREBUY";
 
   UI_Store() = default;

@@ -1,6 +1,6 @@
-// The stage screen's sub-screens on their templates: collection entries through a clear count
-// change, closing with every entry off, closing saves and later picks follow the choice, each
-// screen's tutorial once, the store's owned packs and the empty upgrade list.
+// The stage screen's sub-screens, opened and closed with their buttons: collection entries through
+// a clear count change, closing with every entry off, closing saves and later picks follow the
+// choice, each screen's tutorial once, the store's owned packs and the upgrade list.
 #include <nlohmann/json.hpp>
 
 #include "GameScenesFixture.h"
@@ -19,6 +19,8 @@ namespace {
 
 struct ScreenCase {
   COLLECTIONSCREEN which;
+  const char* open;  // the stage screen's button; its child "New" is the collection's mark
+  const char* close;
   const char* panel;
   const char* select;  // the entry's on/off button
   const char* recordKey;
@@ -27,10 +29,10 @@ struct ScreenCase {
 };
 
 const ScreenCase kScreens[] = {
-    {COLLECTIONSCREEN::BGM, "UI_BGM", "BTN_BGM_SELECT", "BGMMANAGER", "TUTORIALBGM", "배경음악을 설정 할 수 있습니다."},
-    {COLLECTIONSCREEN::BACKGROUND, "UI_BACKGROUND", "BTN_SELECT", "BACKGROUNDMANAGER", "TUTORIALBACKGROUND",
+    {COLLECTIONSCREEN::BGM, "BTN_STAGE_Bgm", "BTN_BGM_Close", "UI_BGM", "BTN_BGM_SELECT", "BGMMANAGER", "TUTORIALBGM", "배경음악을 설정 할 수 있습니다."},
+    {COLLECTIONSCREEN::BACKGROUND, "BTN_STAGE_Background", "BTN_BACKGROUND_Close", "UI_BACKGROUND", "BTN_SELECT", "BACKGROUNDMANAGER", "TUTORIALBACKGROUND",
      "게임 전반적으로 바탕에 깔리는 배경 이미지를 바꿀 수 있습니다."},
-    {COLLECTIONSCREEN::BACKGROUNDCLEAR, "UI_BACKGROUNDCLEAR", "BTN_SELECT", "CLEARBACKGROUND",
+    {COLLECTIONSCREEN::BACKGROUNDCLEAR, "BTN_STAGE_ClearBackground", "BTN_BACKGROUNDCLEAR_Close", "UI_BACKGROUNDCLEAR", "BTN_SELECT", "CLEARBACKGROUND",
      "TUTORIALBACKGROUNDCLEAR", "스테이지를 선택하면 나오는 이미지의 배경을 교체 합니다."},
 };
 
@@ -50,9 +52,23 @@ class SubScreens : public GameScenes {
  protected:
   void SetUp() override {
     GameScenes::SetUp();
-    ASSERT_TRUE(platform::SceneManager::loadScene("StageScreensGallery")) << (errors_.empty() ? "" : errors_.front());
+    ASSERT_TRUE(platform::SceneManager::loadScene("SceneStage")) << (errors_.empty() ? "" : errors_.front());
+    GameData::getInstance();
     frames(1);
-    mark_ = GameObject::create("NewMark");
+  }
+  static const ScreenCase& screenOf(COLLECTIONSCREEN which) {
+    for (const ScreenCase& screen : kScreens) {
+      if (screen.which == which) return screen;
+    }
+    return kScreens[0];
+  }
+  static void openScreen(COLLECTIONSCREEN which) { click(std::string("UI Root/UI_STAGES/Buttons/") + screenOf(which).open); }
+  static void closeScreen(COLLECTIONSCREEN which) {
+    const ScreenCase& screen = screenOf(which);
+    click(std::string("UI Root/") + screen.panel + "/Window/" + screen.close);
+  }
+  static bool markShown(COLLECTIONSCREEN which) {
+    return active(std::string("UI Root/UI_STAGES/Buttons/") + screenOf(which).open + "/New");
   }
   static GameObject* grid(const std::string& panel) { return find("UI Root/" + panel + "/Window/Scroll View/Grid"); }
   static GameObject* entry(const std::string& panel, std::size_t i) { return grid(panel)->child(i); }
@@ -90,14 +106,12 @@ class SubScreens : public GameScenes {
     UIManager::getInstance()->hideUI("UI_TUTORIAL");
     seconds(1.0F);
   }
-
-  GameObject* mark_ = nullptr;
 };
 
 TEST_F(SubScreens, EntriesShowClosedOpenAndNewAsTheClearCountRises) {
   // Stage backgrounds need 0, 0, 3, 6, 10, 15 and 20 completed stages.
   const std::string panel = "UI_BACKGROUNDCLEAR";
-  StageSubScreens::openCollection(COLLECTIONSCREEN::BACKGROUNDCLEAR, mark_);
+  openScreen(COLLECTIONSCREEN::BACKGROUNDCLEAR);
   dismissTutorial();
   ASSERT_EQ(grid(panel)->childCount(), 7U);
   GameObject* closed = entry(panel, 2);
@@ -111,11 +125,11 @@ TEST_F(SubScreens, EntriesShowClosedOpenAndNewAsTheClearCountRises) {
   EXPECT_FALSE(shows(open, "Images/bgclear02"));
 
   // Six completed stages open two entries, new and off; the screen's close marks the collection.
-  StageSubScreens::closeCollection(COLLECTIONSCREEN::BACKGROUNDCLEAR, mark_);
-  EXPECT_FALSE(mark_->activeSelf());
+  closeScreen(COLLECTIONSCREEN::BACKGROUNDCLEAR);
+  EXPECT_FALSE(markShown(COLLECTIONSCREEN::BACKGROUNDCLEAR));
   seconds(1.0F);
   completeStages(6);
-  StageSubScreens::openCollection(COLLECTIONSCREEN::BACKGROUNDCLEAR, mark_);
+  openScreen(COLLECTIONSCREEN::BACKGROUNDCLEAR);
   ClearBackgroundManager::getInstance()->check();
   find("UI Root/" + panel)->getComponent<UI_ListScreen>()->RefreshList();
   for (std::size_t i : {2U, 3U}) {
@@ -131,15 +145,15 @@ TEST_F(SubScreens, EntriesShowClosedOpenAndNewAsTheClearCountRises) {
   EXPECT_TRUE(shows(entry(panel, 3), "New"));
   seconds(1.0F);
   draw("ui-backgroundclear");
-  StageSubScreens::closeCollection(COLLECTIONSCREEN::BACKGROUNDCLEAR, mark_);
-  EXPECT_TRUE(mark_->activeSelf());
+  closeScreen(COLLECTIONSCREEN::BACKGROUNDCLEAR);
+  EXPECT_TRUE(markShown(COLLECTIONSCREEN::BACKGROUNDCLEAR));
   seconds(1.0F);
-  StageSubScreens::openCollection(COLLECTIONSCREEN::BACKGROUNDCLEAR, mark_);
-  EXPECT_FALSE(mark_->activeSelf());
+  openScreen(COLLECTIONSCREEN::BACKGROUNDCLEAR);
+  EXPECT_FALSE(markShown(COLLECTIONSCREEN::BACKGROUNDCLEAR));
   toggle(panel, 3, "BTN_SELECT");
   toggle(panel, 3, "BTN_SELECT");
-  StageSubScreens::closeCollection(COLLECTIONSCREEN::BACKGROUNDCLEAR, mark_);
-  EXPECT_FALSE(mark_->activeSelf());
+  closeScreen(COLLECTIONSCREEN::BACKGROUNDCLEAR);
+  EXPECT_FALSE(markShown(COLLECTIONSCREEN::BACKGROUNDCLEAR));
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
@@ -147,12 +161,12 @@ TEST_F(SubScreens, ClosingWithEveryEntryOffPutsTheFirstBackOnExceptForMusic) {
   for (const ScreenCase& screen : kScreens) {
     SCOPED_TRACE(screen.panel);
     CollectionManager* items = collectionOf(screen.which);
-    StageSubScreens::openCollection(screen.which, mark_);
+    openScreen(screen.which);
     dismissTutorial();
     for (int i = 0; i < items->getCount(); ++i) {
       if (items->getItem(i)->mbln_Selected) toggle(screen.panel, static_cast<std::size_t>(i), screen.select);
     }
-    StageSubScreens::closeCollection(screen.which, mark_);
+    closeScreen(screen.which);
     const bool music = screen.which == COLLECTIONSCREEN::BGM;
     EXPECT_EQ(popupUp("UI_PopupOK"), !music);
     EXPECT_EQ(items->getItem(0)->mbln_Selected, !music);
@@ -173,12 +187,12 @@ TEST_F(SubScreens, ClosingSavesTheChoiceAndLaterPicksComeFromIt) {
   completeStages(3);
   ClearBackgroundManager* clears = ClearBackgroundManager::getInstance();
   clears->check();
-  StageSubScreens::openCollection(COLLECTIONSCREEN::BACKGROUNDCLEAR, mark_);
+  openScreen(COLLECTIONSCREEN::BACKGROUNDCLEAR);
   dismissTutorial();
   toggle("UI_BACKGROUNDCLEAR", 0, "BTN_SELECT");  // off
   toggle("UI_BACKGROUNDCLEAR", 1, "BTN_SELECT");  // off
   toggle("UI_BACKGROUNDCLEAR", 2, "BTN_SELECT");  // on: the only one
-  StageSubScreens::closeCollection(COLLECTIONSCREEN::BACKGROUNDCLEAR, mark_);
+  closeScreen(COLLECTIONSCREEN::BACKGROUNDCLEAR);
   EXPECT_FALSE(popupUp("UI_PopupOK"));
 
   // The next run reads the choice back: every stage popup draws the chosen background.
@@ -191,12 +205,12 @@ TEST_F(SubScreens, ClosingSavesTheChoiceAndLaterPicksComeFromIt) {
   // stages opened the second and third backgrounds (needing 2 and 5).
   completeStages(5);
   BackgroundManager::getInstance()->check();
-  StageSubScreens::openCollection(COLLECTIONSCREEN::BACKGROUND, mark_);
+  openScreen(COLLECTIONSCREEN::BACKGROUND);
   dismissTutorial();
   toggle("UI_BACKGROUND", 1, "BTN_SELECT");
   toggle("UI_BACKGROUND", 0, "BTN_SELECT");
   draw("ui-background");
-  StageSubScreens::closeCollection(COLLECTIONSCREEN::BACKGROUND, mark_);
+  closeScreen(COLLECTIONSCREEN::BACKGROUND);
   ASSERT_NE(platform::sceneBackdrop(), nullptr);
   EXPECT_EQ(platform::sceneBackdrop()->name(), "backdrop02");
 }
@@ -204,28 +218,28 @@ TEST_F(SubScreens, ClosingSavesTheChoiceAndLaterPicksComeFromIt) {
 TEST_F(SubScreens, EachScreenShowsItsTutorialOnceAndRemembersIt) {
   for (const ScreenCase& screen : kScreens) {
     SCOPED_TRACE(screen.panel);
-    StageSubScreens::openCollection(screen.which, mark_);
+    openScreen(screen.which);
     EXPECT_EQ(tutorialMessages(), 2U);
     EXPECT_EQ(text("UI Root/UI_TUTORIAL/Window/lblContent"), screen.firstTutorial);
     EXPECT_EQ(record()[screen.tutorialFlag], 1);
     dismissTutorial();
-    StageSubScreens::closeCollection(screen.which, mark_);
+    closeScreen(screen.which);
     seconds(1.0F);
   }
   // A later run that reads the record shows none of them again.
   GameData::resetForTests();
   ASSERT_TRUE(GameData::getInstance().load());
   for (const ScreenCase& screen : kScreens) {
-    StageSubScreens::openCollection(screen.which, mark_);
+    openScreen(screen.which);
     EXPECT_EQ(tutorialMessages(), 0U) << screen.panel;
-    StageSubScreens::closeCollection(screen.which, mark_);
+    closeScreen(screen.which);
     seconds(1.0F);
   }
 }
 
 TEST_F(SubScreens, TheStoreListsEveryPackAsOwnedAndRemembersItWasOpened) {
   EXPECT_FALSE(GameData::getInstance().mbln_TutorialShop);
-  StageSubScreens::openStore();
+  click("UI Root/UI_STAGES/Buttons/BTN_STAGE_Store");
   ShopManager& shop = ShopManager::getInstance();
   ASSERT_EQ(grid("UI_STORE")->childCount(), static_cast<std::size_t>(shop.getCount()));
   for (int i = 0; i < shop.getCount(); ++i) {
@@ -244,18 +258,18 @@ TEST_F(SubScreens, TheStoreListsEveryPackAsOwnedAndRemembersItWasOpened) {
   // Tapping an owned pack opens nothing.
   press(entry("UI_STORE", 0));
   EXPECT_FALSE(active("UI Root/UI_STOREBUY"));
-  StageSubScreens::closeStore();
+  click("UI Root/UI_STORE/Window/BTN_STORE_Close");
   seconds(1.0F);
   EXPECT_FALSE(active("UI Root/UI_STORE"));
 }
 
 TEST_F(SubScreens, TheUpgradeScreenSaysThereIsNothingYet) {
-  StageSubScreens::openUpgrade();
+  click("UI Root/UI_STAGES/Buttons/BTN_STAGE_Upgrade");
   EXPECT_EQ(grid("UI_UPGRADE")->childCount(), 0U);
   EXPECT_TRUE(active("UI Root/UI_UPGRADE/Window/lblEmpty"));
   seconds(1.0F);
   draw("ui-upgrade");
-  StageSubScreens::closeUpgrade();
+  click("UI Root/UI_UPGRADE/Window/BTN_UPGRADE_Close");
   seconds(1.0F);
   EXPECT_FALSE(active("UI Root/UI_UPGRADE"));
 }
@@ -278,7 +292,7 @@ TEST_F(SubScreens, UpgradeEntriesShowTheirLevelAndWhetherItCanRise) {
     track.setLevel(c.level);
     UpgradeManager::getInstance().addGroupForTests(track);
   }
-  StageSubScreens::openUpgrade();
+  click("UI Root/UI_STAGES/Buttons/BTN_STAGE_Upgrade");
   UpgradeManager::getInstance().clearGroupsForTests();
   ASSERT_EQ(grid("UI_UPGRADE")->childCount(), 3U);
   EXPECT_FALSE(active("UI Root/UI_UPGRADE/Window/lblEmpty"));
@@ -293,20 +307,20 @@ TEST_F(SubScreens, ClosingTheMusicScreenMovesOnOnlyFromATrackSwitchedOff) {
   completeStages(4);  // opens the third track, new
   music->check();
   music->Play(0);
-  StageSubScreens::openCollection(COLLECTIONSCREEN::BGM, mark_);
+  openScreen(COLLECTIONSCREEN::BGM);
   dismissTutorial();
   // A preview plays a track that is off; closing then goes on to a track that is on.
   toggle("UI_BGM", 1, "BTN_BGM_SELECT");
   press(entry("UI_BGM", 1)->findChild("BTN_BGM_PREVIEW"));
   EXPECT_EQ(music->getPlayingItem()->mstr_Key, "bgm02");
   draw("ui-bgm");
-  StageSubScreens::closeCollection(COLLECTIONSCREEN::BGM, mark_);
+  closeScreen(COLLECTIONSCREEN::BGM);
   ASSERT_NE(music->getPlayingItem(), nullptr);
   EXPECT_EQ(music->getPlayingItem()->mstr_Key, "bgm01");
   // While the playing track stays on, closing leaves it playing.
   seconds(1.0F);
-  StageSubScreens::openCollection(COLLECTIONSCREEN::BGM, mark_);
-  StageSubScreens::closeCollection(COLLECTIONSCREEN::BGM, mark_);
+  openScreen(COLLECTIONSCREEN::BGM);
+  closeScreen(COLLECTIONSCREEN::BGM);
   EXPECT_EQ(music->getPlayingItem()->mstr_Key, "bgm01");
 }
 
