@@ -62,18 +62,6 @@ const Screen& screenOf(COLLECTIONSCREEN which) {
   return kBgm;
 }
 
-CollectionManager* collectionOf(COLLECTIONSCREEN which) {
-  switch (which) {
-    case COLLECTIONSCREEN::BGM:
-      return BGMManager::getInstance();
-    case COLLECTIONSCREEN::BACKGROUND:
-      return BackgroundManager::getInstance();
-    case COLLECTIONSCREEN::BACKGROUNDCLEAR:
-      return ClearBackgroundManager::getInstance();
-  }
-  return nullptr;
-}
-
 void showUI(const char* name) {
   if (UIManager* ui = UIManager::getInstance()) ui->showUI(name);
 }
@@ -113,6 +101,18 @@ void rebuildMusicList() {
 }
 
 }  // namespace
+
+CollectionManager* collectionOf(COLLECTIONSCREEN which) {
+  switch (which) {
+    case COLLECTIONSCREEN::BGM:
+      return BGMManager::getInstance();
+    case COLLECTIONSCREEN::BACKGROUND:
+      return BackgroundManager::getInstance();
+    case COLLECTIONSCREEN::BACKGROUNDCLEAR:
+      return ClearBackgroundManager::getInstance();
+  }
+  return nullptr;
+}
 
 void openCollection(COLLECTIONSCREEN which, platform::GameObject* newMark) {
   const Screen& screen = screenOf(which);

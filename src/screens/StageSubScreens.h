@@ -8,9 +8,14 @@ namespace platform {
 class GameObject;
 }
 
+class CollectionManager;
+
 enum class COLLECTIONSCREEN { BGM, BACKGROUND, BACKGROUNDCLEAR };
 
 namespace StageSubScreens {
+
+// The collection a screen shows; null while its manager does not exist.
+CollectionManager* collectionOf(COLLECTIONSCREEN which);
 
 // Shows the screen over the faded stage screen and hides the collection's "New" mark
 // (`newMark`, may be null); the first opening queues and shows its tutorial and saves.

@@ -36,17 +36,7 @@ const ScreenCase kScreens[] = {
      "TUTORIALBACKGROUNDCLEAR", "스테이지를 선택하면 나오는 이미지의 배경을 교체 합니다."},
 };
 
-CollectionManager* collectionOf(COLLECTIONSCREEN which) {
-  switch (which) {
-    case COLLECTIONSCREEN::BGM:
-      return BGMManager::getInstance();
-    case COLLECTIONSCREEN::BACKGROUND:
-      return BackgroundManager::getInstance();
-    case COLLECTIONSCREEN::BACKGROUNDCLEAR:
-      return ClearBackgroundManager::getInstance();
-  }
-  return nullptr;
-}
+using StageSubScreens::collectionOf;
 
 class SubScreens : public GameScenes {
  protected:
