@@ -28,27 +28,27 @@ bool inMask(const GameObject& object, unsigned layerMask) {
 }
 
 // The shape a collider has at its object's current scale, in world units, centred on the body.
-struct ShapeSpec {
+struct ShapeDesc {
   bool circle = true;
   float radius = 0.0F;
   Vec2 half{0.0F, 0.0F};
   Vec2 centre{0.0F, 0.0F};
-  friend bool operator==(const ShapeSpec&, const ShapeSpec&) = default;
+  friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;
 };
 
-ShapeSpec specOf(const Collider2D& collider) {
+ShapeDesc shapeOf(const Collider2D& collider) {
   Vec3 scale = collider.gameObject().worldScale();
   float sx = std::fabs(scale.x);
   float sy = std::fabs(scale.y);
-  ShapeSpec spec;
-  spec.centre = {collider.offset.x * scale.x, collider.offset.y * scale.y};
+  ShapeDesc shape;
+  shape.centre = {collider.offset.x * scale.x, collider.offset.y * scale.y};
   if (const auto* circle = dynamic_cast<const CircleCollider2D*>(&collider)) {
-    spec.radius = circle->radius * std::max(sx, sy);
+    shape.radius = circle->radius * std::max(sx, sy);
   } else if (const auto* box = dynamic_cast<const BoxCollider2D*>(&collider)) {
-    spec.circle = false;
-    spec.half = {std::fabs(box->size.x) * sx * 0.5F, std::fabs(box->size.y) * sy * 0.5F};
+    shape.circle = false;
+    shape.half = {std::fabs(box->size.x) * sx * 0.5F, std::fabs(box->size.y) * sy * 0.5F};
   }
-  return spec;
+  return shape;
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ ShapeSpec specOf(const Collider2D& collider) {
 struct ColliderBody {
   b2Body* body = nullptr;
   b2Fixture* fixture = nullptr;
-  ShapeSpec spec;
+  ShapeDesc shape;
   Vec2 position{0.0F, 0.0F};
 
   ~ColliderBody() {
@@ -72,21 +72,21 @@ struct ColliderBody {
       body->SetTransform(b2Vec2(now.x, now.y), 0.0F);
       position = now;
     }
-    ShapeSpec wanted = specOf(owner);
-    if (fixture != nullptr && wanted == spec) return;
+    ShapeDesc wanted = shapeOf(owner);
+    if (fixture != nullptr && wanted == shape) return;
     if (fixture != nullptr) body->DestroyFixture(fixture);
-    spec = wanted;
+    shape = wanted;
     b2CircleShape circle;
     b2PolygonShape box;
     b2FixtureDef def;
-    if (spec.circle) {
+    if (shape.circle) {
       // A zero radius would make no overlap at all; keep a point-sized circle instead.
-      circle.m_radius = std::max(spec.radius, b2_linearSlop);
-      circle.m_p.Set(spec.centre.x, spec.centre.y);
+      circle.m_radius = std::max(shape.radius, b2_linearSlop);
+      circle.m_p.Set(shape.centre.x, shape.centre.y);
       def.shape = &circle;
     } else {
-      box.SetAsBox(std::max(spec.half.x, b2_linearSlop), std::max(spec.half.y, b2_linearSlop),
-                   b2Vec2(spec.centre.x, spec.centre.y), 0.0F);
+      box.SetAsBox(std::max(shape.half.x, b2_linearSlop), std::max(shape.half.y, b2_linearSlop),
+                   b2Vec2(shape.centre.x, shape.centre.y), 0.0F);
       def.shape = &box;
     }
     def.userData.pointer = reinterpret_cast<uintptr_t>(&owner);
