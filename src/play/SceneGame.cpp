@@ -143,6 +143,13 @@ void SceneGame::update() {
     if (m_State == GAMESTATE::PLAY && !mbln_TouchState) keepPieceInView();
   }
   Update_Touch();
+  if (clearPanelWaits_ && UI_Tutorial::strTutorialHeaders.empty()) {
+    const GameObject* messages = GameObject::find("UI Root/UI_TUTORIAL");
+    if (messages == nullptr || !messages->activeInHierarchy()) {
+      clearPanelWaits_ = false;
+      if (UIManager* manager = ui()) manager->showUI("UI_GAMECLEAR");
+    }
+  }
 }
 
 void SceneGame::onDestroy() {
@@ -193,6 +200,7 @@ void SceneGame::Ready() {
   appearTween_.value.kill();
   if (UIManager* manager = ui()) manager->activeUI("UI_INGAME");
   mbln_Pause = false;
+  clearPanelWaits_ = false;
   mn_SnapDistance = SnapSetting::get();
   if (platform::UILabel* label = mp_lblCompletePercent.get()) label->setText("0%");
   if (platform::UIProgressBar* bar = mp_StageSlider.get()) bar->setValue(0.0F);
@@ -366,12 +374,16 @@ void SceneGame::setState(GAMESTATE state) {
       if (GameObject* fore = piece()) fore->setActive(false);
       if (GameObject* clear = mp_ClearBackground.get()) clear->setActive(true);
       storeCompletion();
-      if (UIManager* manager = ui()) manager->showUI("UI_GAMECLEAR");
       if (SoundManager* sound = SoundManager::getInstance()) sound->VolumeBGM(0.0F);
       playEffect("CLEAR", 0.0F);
       if (GameData::getInstance().mbln_Tutorial) {
+        // The last messages come first and the clear panel after them (see update), so the two
+        // never lie over each other with their two OK buttons.
         queueTutorial({"축하드립니다. 첫번째 캐릭터를 완료 했습니다.",
                        "어려울건 없죠? 다양한 캐릭터들이 있는 TINTARO을 마음껏 즐겨 보세요."});
+        clearPanelWaits_ = true;
+      } else if (UIManager* manager = ui()) {
+        manager->showUI("UI_GAMECLEAR");
       }
       break;
     }

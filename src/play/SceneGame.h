@@ -160,6 +160,7 @@ class SceneGame : public platform::Component {
 
   platform::FreshOnCopy<platform::Tween> progressTween_;
   platform::FreshOnCopy<platform::Tween> appearTween_;
+  bool clearPanelWaits_ = false;  // the tutorial's clear: the panel shows once its messages are read
   int framedWidth_ = 0;   // screen size the camera was last framed for, pixels
   int framedHeight_ = 0;
 

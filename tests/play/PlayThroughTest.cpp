@@ -36,9 +36,17 @@ TEST_F(PlayThrough, TutorialFromTheFirstPieceToTheClearPanel) {
   playToTheEnd();
   EXPECT_EQ(game()->m_State, GAMESTATE::GAMECLEAR);
   EXPECT_EQ(percentText(), "100.0%");
-  EXPECT_TRUE(active("UI Root/UI_GAMECLEAR"));
   EXPECT_TRUE(active("ClearBackground"));
   EXPECT_FALSE(active("ImageFore"));
+  // The last messages come first, the clear panel only once they are read.
+  EXPECT_TRUE(active("UI Root/UI_TUTORIAL"));
+  EXPECT_FALSE(active("UI Root/UI_GAMECLEAR"));
+  shot("tutorial-end-message");
+  readTutorial();
+  EXPECT_FALSE(active("UI Root/UI_TUTORIAL"));
+  EXPECT_TRUE(active("UI Root/UI_GAMECLEAR"));
+  seconds(1.5F);
+  shot("tutorial-end-clear-panel");
   // A message follows the first colour only, and the clear (the last placement) brings two more.
   ASSERT_GE(tutorialAfterPlacing.size(), 3U);
   EXPECT_TRUE(tutorialAfterPlacing.front());
