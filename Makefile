@@ -28,7 +28,9 @@ configure:
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: setup build
+# Builds only what the game needs (not the tests and benchmarks), so a first start does not wait.
+run: setup configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target game
 	bash scripts/run.sh $(BUILD_DIR) $(ARGS)
 
 test: setup build

@@ -133,6 +133,25 @@ TEST_F(Rules, SnapDistanceSettingWidensTheFit) {
   EXPECT_EQ(SnapSetting::get(), SnapSetting::kDefault);  // a broken saved value reads as the default
 }
 
+// At a narrow window the canvas leaves room above and below: the in-game bar still sits at the
+// top edge, and a piece that the new shape would hide is brought back into view below it.
+TEST_F(Rules, NarrowWindowKeepsTheBarAtTheTopAndThePieceInView) {
+  putBands("bands", 300, 200, 2);
+  openPicture("bands");
+  pieceObject()->setLocalPosition({0, 199, 0});  // near the top of the 1080 x 1920 view
+  backend_ = platform::HeadlessBackend::create(400, 900);
+  ASSERT_TRUE(backend_);
+  frames(2);
+  GameObject* bar = find("UI Root/UI_INGAME/Bar");
+  const platform::Rect rect = bar->getComponent<platform::UIWidget>()->worldRect();
+  const Vec2 top = uiRoot()->worldToScreen({0, rect.yMax()});
+  const Vec2 bottom = uiRoot()->worldToScreen({0, rect.yMin()});
+  EXPECT_NEAR(top.y, 900.0F - 22.0F * platform::UIRoot::scale(), 1.0F);  // its own 22-unit gap
+  const Vec3 pieceTop = gameCamera().worldToScreenPoint(pieceObject()->position() + Vec3{0, 100, 0});
+  EXPECT_LT(pieceTop.y, bottom.y);
+  EXPECT_GT(gameCamera().worldToScreenPoint(pieceObject()->position() - Vec3{0, 100, 0}).y, 0.0F);
+}
+
 TEST_F(Rules, DragsFollowThePointerWithinTheBox) {
   putBands("box", 300, 200, 2);
   openPicture("box");

@@ -21,6 +21,35 @@ void drawRect(RenderDevice& device, Texture& texture, float x0, float y0, float 
   device.drawTexture(texture, {0, 0, 1, 1}, {x0, y0, x1 - x0, y1 - y0}, tint);
 }
 
+// A filtered texture drawn at a quarter of its size shows the mean of what it covers: stripes of
+// three white pixels and one black become an even light grey (191), not the white that sampling
+// two neighbours of each four picks.
+// Drawn again after a change, the smaller copy follows the change.
+TEST(RenderDevice, DownscaledFilteredTexturesAreAveraged) {
+  auto backend = HeadlessBackend::create(16, 16);
+  ASSERT_TRUE(backend);
+  RenderDevice& device = backend->device();
+  constexpr int kSize = 64;
+  std::vector<Color32> stripes(static_cast<std::size_t>(kSize * kSize));
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) stripes[static_cast<std::size_t>(y * kSize + x)] = x % 4 != 3 ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 255};
+  }
+  TextureRef texture = Texture::create(kSize, kSize);
+  texture->setFilterMode(FilterMode::Bilinear);
+  texture->setPixels32(stripes);
+  texture->apply();
+  device.clear(kRed.toColor());
+  drawRect(device, *texture, 0, 0, 16, 16, Color::white());
+  for (const Color32 p : device.readPixels(2, 2, 12, 12)) {
+    EXPECT_NEAR(p.r, 191, 8);
+    EXPECT_NEAR(p.g, 191, 8);
+  }
+  texture->setPixels32(std::vector<Color32>(stripes.size(), kBlue));
+  texture->apply();
+  drawRect(device, *texture, 0, 0, 16, 16, Color::white());
+  EXPECT_EQ(device.readPixels(8, 8, 1, 1)[0], kBlue);
+}
+
 TEST(RenderDevice, DrawsQuadsUprightAndUploadsOnlyAfterApply) {
   auto backend = HeadlessBackend::create(40, 20);
   ASSERT_TRUE(backend);

@@ -35,6 +35,15 @@ struct WindowOptions {
   std::string sizeFile;
 };
 
+// A window of `width` x `height` points made to fit a display area of `areaWidth` x
+// `areaHeight` (its usable part, less the window's own frame): scaled down whole, keeping its
+// shape, when it is larger; unchanged otherwise. An empty area changes nothing.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+WindowSize fitWindowToArea(int width, int height, int areaWidth, int areaHeight);
+
 // A resizable, HiDPI-aware window. F11 and Alt+Enter toggle fullscreen; Escape and the system
 // back key are the back key. Remembers its size in `sizeFile` when closed.
 class WindowBackend final : public Backend {

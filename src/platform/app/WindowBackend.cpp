@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/app/Application.h"
@@ -35,7 +36,16 @@ void rememberSize(const std::string& file, int width, int height) {
   if (!out) logWarning("cannot remember the window size in '", file, "'");
 }
 
+// Room kept above a window inside the display's usable area for its title bar, points.
+constexpr int kWindowFrame = 48;
+
 }  // namespace
+
+WindowSize fitWindowToArea(int width, int height, int areaWidth, int areaHeight) {
+  if (areaWidth <= 0 || areaHeight <= 0 || (width <= areaWidth && height <= areaHeight)) return {width, height};
+  const double scale = std::min(static_cast<double>(areaWidth) / width, static_cast<double>(areaHeight) / height);
+  return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
+}
 
 std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -49,12 +59,27 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options)
     height = kDefaultHeight;
     readRememberedSize(options.sizeFile, width, height);
   }
+  // A window taller than the display would open with its top (and the game's top bar) out of
+  // reach: keep it inside the display's usable area, centred there.
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > kWindowFrame) {
+    const WindowSize fitted = fitWindowToArea(width, height, usable.w, usable.h - kWindowFrame);
+    if (fitted.width != width || fitted.height != height) {
+      logInfo("window: ", width, " x ", height, " does not fit the display's ", usable.w, " x ", usable.h,
+              "; opening at ", fitted.width, " x ", fitted.height);
+    }
+    width = fitted.width;
+    height = fitted.height;
+    x = usable.x + (usable.w - width) / 2;
+    y = usable.y + kWindowFrame + (usable.h - kWindowFrame - height) / 2;
+  }
   std::unique_ptr<WindowBackend> backend(new WindowBackend());
   backend->sizeFile_ = options.sizeFile;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                      height, flags);
+  backend->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
   if (backend->window_ == nullptr) {
     logError("cannot open a ", width, " x ", height, " window: ", SDL_GetError());
     return nullptr;

@@ -32,6 +32,10 @@ class GpuTexture {
   friend class RenderDevice;
   RenderDevice* device_;
   SDL_Texture* texture_;
+  // Copies at half, quarter, ... the size, made when the texture is first drawn that small, so a
+  // downscaled picture is averaged instead of sampled (no stair steps on its curves).
+  std::vector<SDL_Texture*> smaller_;
+  std::uint64_t smallerRevision_ = ~std::uint64_t{0};
 };
 
 class RenderDevice {
@@ -71,6 +75,8 @@ class RenderDevice {
  private:
   friend class GpuTexture;
   bool upload(Texture& texture);
+  // The copy of `texture` at 1 / 2^level of its size (level 0: the texture itself), made if needed.
+  SDL_Texture* smaller(Texture& texture, int level);
 
   SDL_Renderer* renderer_;
   std::set<GpuTexture*> live_;

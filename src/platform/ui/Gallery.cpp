@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/DrawPass.h"
+#include "platform/ui/Anchor.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Scroll.h"
@@ -79,6 +80,7 @@ void registerUiComponents() {
   ComponentRegistry::add<UIProgressBar>("UIProgressBar");
   ComponentRegistry::add<UITweenAlpha>("UITweenAlpha");
   ComponentRegistry::add<UITweenColor>("UITweenColor");
+  ComponentRegistry::add<UIAnchor>("UIAnchor");
   ComponentRegistry::add<UiGalleryDemo>("UiGalleryDemo");
   setUiPass(UIRoot::drawAll);
 }

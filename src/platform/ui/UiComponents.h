@@ -5,7 +5,7 @@ namespace platform {
 
 // Component names: "UIRoot", "UIPanel", "UIWidget", "UISprite", "UILabel", "UIButton",
 // "UIBoxCollider", "UIScrollView", "UIDragScrollView", "UIGrid", "UIProgressBar",
-// "UITweenAlpha", "UITweenColor", "UiGalleryDemo".
+// "UITweenAlpha", "UITweenColor", "UIAnchor", "UiGalleryDemo".
 void registerUiComponents();
 
 }  // namespace platform
