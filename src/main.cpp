@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentFault.h"
 #include "GameComponents.h"
 #include "Settings.h"
 #include "platform/app/App.h"
@@ -161,10 +162,19 @@ int main(int argc, char** argv) {
   const FirstScene first = firstScene(settings);
   const std::string& scene = first.name;
   if (first.redirect) platform::SceneManager::setFirstSceneLoadedHook(&SceneLobby::FirstLoad);
-  if (!platform::SceneManager::loadScene(scene)) {
-    platform::logError("cannot open the scene '", scene, "' (assets/Scenes/", scene, ".json)");
-    return 1;
-  }
+  // Broken content of the game's own (its first scene, the stage table) is shown to the player in
+  // the window, with the reasons the loaders log, before the game ends.
+  std::vector<std::string> faults;
+  platform::LogSink logged = platform::setLogSink(nullptr);
+  platform::setLogSink([&faults, &logged](platform::LogLevel level, std::string_view text) {
+    if (level == platform::LogLevel::Error) faults.emplace_back(text);
+    logged(level, text);
+  });
+  const bool sceneLoaded = platform::SceneManager::loadScene(scene);
+  const bool stagesLoaded = sceneLoaded && StageManager::getInstance().getStageAllCount() > 0;
+  platform::setLogSink(logged);
+  if (!sceneLoaded) return showContentFault(*backend, platform::concat("assets/Scenes/", scene, ".json"), faults);
+  if (!stagesLoaded) return showContentFault(*backend, "assets/Data/orvane_stage.txt", faults);
   // The play scene opened directly plays the tutorial or the --play stage. The saved game needs the
   // keep-alive managers the scene has just made.
   if (scene == kPlayScene && !chooseFirstStage(settings.playStage)) return 1;
