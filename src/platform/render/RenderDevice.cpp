@@ -204,7 +204,7 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
   SDL_Rect texels{u0, v0, u1 - u0, v1 - v0};
   SDL_FRect target{screen.xMin(), static_cast<float>(height()) - screen.yMax(), std::fabs(screen.width),
                    std::fabs(screen.height)};
-  if (source.w == 1 && source.h == 1) {
+  if (level == 0 && texels.w == 1 && texels.h == 1) {
     // One texel stretched (a dimming panel, a solid bar) is a fill of its tinted colour: the
     // software renderer then touches only the pixels on screen, however large the rectangle,
     // and blends them as it blends a tinted copy.
