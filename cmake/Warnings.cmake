@@ -2,6 +2,11 @@
 function(tintaro_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual)
+  # GCC 12 raises false -Wrestrict warnings inside the standard string code at -O3 (a known GCC
+  # fault), which -Werror would turn into a failed Release build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(TINTARO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
