@@ -8,7 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 #include "platform/render/SceneBackdrop.h"
 
 CollectionManager* BackgroundManager::pInstance = nullptr;

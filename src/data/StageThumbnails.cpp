@@ -2,7 +2,7 @@
 #include <string>
 
 #include "data/StageItem.h"
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"

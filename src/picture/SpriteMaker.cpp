@@ -7,7 +7,7 @@
 #include "picture/PictureRecord.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
 

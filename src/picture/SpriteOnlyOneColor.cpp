@@ -166,8 +166,8 @@ void SpriteOnlyOneColor::deliverComplete() {
 
 void SpriteOnlyOneColor::setInEffect(platform::GameObject* target, const std::string& complete) {
   if (!partsFound_) findParts();
-  if (platform::SpriteRenderer* renderer = mp_Renderer.get()) renderer->setSortingOrder(1);
-  if (platform::SpriteRenderer* outline = mp_RendererOutline.get()) outline->setSortingOrder(2);
+  if (platform::SpriteRenderer* renderer = mp_Renderer.get()) renderer->setSortingOrder(kBehindOrder);
+  if (platform::SpriteRenderer* outline = mp_RendererOutline.get()) outline->setSortingOrder(kInFrontOrder);
   mp_Receiver = platform::ObjectRef(target);
   mstr_Complete = complete;
   if (auto* reflect = mp_Effect_Reflect.get()) reflect->setEnable(false);
@@ -228,8 +228,8 @@ void SpriteOnlyOneColor::setCompleteEffect(platform::GameObject* target, const s
 
 void SpriteOnlyOneColor::setOutEffect() {
   if (!partsFound_) findParts();
-  if (platform::SpriteRenderer* renderer = mp_Renderer.get()) renderer->setSortingOrder(2);
-  if (platform::SpriteRenderer* outline = mp_RendererOutline.get()) outline->setSortingOrder(1);
+  if (platform::SpriteRenderer* renderer = mp_Renderer.get()) renderer->setSortingOrder(kInFrontOrder);
+  if (platform::SpriteRenderer* outline = mp_RendererOutline.get()) outline->setSortingOrder(kBehindOrder);
   setOutlineActive(true);
   if (auto* in = mp_Effect_In.get()) in->setEnable(false);
   platform::OutlineEffect* outline = mp_Effect_Outline.get();

@@ -28,6 +28,10 @@ class SpriteOnlyOneColor : public platform::Component {
   static constexpr float kOutSeconds = 1.0F;
   // Outline width at the end of the completion, as a share of the picture's larger side.
   static constexpr float kOutSpread = 0.02F;
+  // Sorting orders of the piece and its outline: the outline draws over the piece while it
+  // enters and under it while it completes.
+  static constexpr int kBehindOrder = 1;
+  static constexpr int kInFrontOrder = 2;
 
   SpriteOnlyOneColor() = default;
   // A copy draws nothing until refreshed: the texture belongs to the original.

@@ -1,6 +1,8 @@
 // The play scene's controller: stage start, the state machine from the first piece to the clear
-// panel, progress, drag and fit, the hint chain, the settings and clear panels and debug aids.
+// panel and the progress bar. Drag and fit are in SceneGameInput.cpp, the hint and the settings
+// and clear panels in SceneGameMenus.cpp, the debug aids in SceneGameDebug.cpp.
 #include "play/SceneGame.h"
+#include "play/SceneGameParts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,8 +27,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/UiRoot.h"
+#include "platform/ui/UIProgressBar.h"
+#include "platform/ui/UITweener.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Widgets.h"
 #include "screens/PopupManager.h"
 #include "screens/SceneStage.h"
@@ -38,14 +42,13 @@
 
 using platform::GameObject;
 using platform::Vec3;
+using scene_game::kTutorialHeader;
+using scene_game::popup;
+using scene_game::ui;
 
 SceneGame* SceneGame::pInstance = nullptr;
 
-namespace {
-
-constexpr const char* kTutorialHeader = "튜토리얼";
-constexpr const char* kHintHeader = "힌트";
-constexpr const char* kStageSceneName = "SceneStage";
+namespace scene_game {
 
 UIManager* ui() { return UIManager::getInstance(); }
 
@@ -58,7 +61,7 @@ void popup(POPUPTYPE type, const char* header, const char* content, GameObject* 
   popups->show(type, VelLocal::get(header), VelLocal::get(content), receiver, yes, "");
 }
 
-}  // namespace
+}  // namespace scene_game
 
 SceneGame::SceneGame() {
   answer("cmd_InEffectComplete", &SceneGame::cmd_InEffectComplete);
@@ -346,7 +349,7 @@ void SceneGame::setState(GAMESTATE state) {
         fore->setOutEffect();
       }
       if (platform::Camera* camera = mp_MainCamera.get()) {
-        platform::Tweens::shakePosition(camera->gameObject(), 0.8F, 1.5F, 10, 90.0F, true);
+        platform::Tweens::shakePosition(camera->gameObject(), kShakeSeconds, kShakeStrength, kShakeVibrato, kShakeRandomness, true);
       }
       break;
     }
@@ -445,301 +448,4 @@ void SceneGame::setSliderValue() {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f%%", static_cast<double>(bar->value() * 100.0F));
   label->setText(text);
-}
-
-// --- drag and fit ------------------------------------------------------------------------------------
-
-bool SceneGame::overUI(Vec3 screen) const { return VelUtility::isUIObject(mp_UICamera.get(), screen); }
-
-void SceneGame::Update_Touch() {
-  if (platform::Application::platformName() == "Android") {
-    if (platform::Input::touchCount() == 0) return;
-    const platform::Touch touch = platform::Input::getTouch(0);
-    const Vec3 at{touch.position.x, touch.position.y, 0.0F};
-    switch (touch.phase) {
-      case platform::TouchPhase::Began:
-        if (!overUI(at)) btn_backpress(nullptr, true);
-        mvec_OldMouse = at;
-        break;
-      case platform::TouchPhase::Ended:
-      case platform::TouchPhase::Canceled:
-        if (!overUI(at)) btn_backpress(nullptr, false);
-        break;
-      case platform::TouchPhase::Moved:
-      case platform::TouchPhase::Stationary:
-        if (!overUI(at)) btn_backdrag(nullptr, {at.x - mvec_OldMouse.x, at.y - mvec_OldMouse.y});
-        mvec_OldMouse = at;
-        break;
-    }
-    return;
-  }
-  const Vec3 mouse = platform::Input::mousePosition();
-  if (platform::Input::getMouseButtonDown(0)) {
-    if (!mbln_TouchState) {
-      if (!overUI(mouse)) btn_backpress(nullptr, true);
-      mvec_OldMouse = mouse;
-    }
-  } else if (platform::Input::getMouseButton(0)) {
-    if (!overUI(mouse)) btn_backdrag(nullptr, {mouse.x - mvec_OldMouse.x, mouse.y - mvec_OldMouse.y});
-    mvec_OldMouse = mouse;
-  }
-  if (platform::Input::getMouseButtonUp(0)) {
-    if (!overUI(mouse)) btn_backpress(nullptr, false);
-  }
-}
-
-void SceneGame::btn_backpress(GameObject* /*go*/, bool blnPress) {
-  mbln_TouchState = blnPress;
-  if (blnPress) {
-    playEffect("PLAY_TOUCHSTART", 0.0F);
-    return;
-  }
-  if (m_State != GAMESTATE::PLAY || mbln_Pause) return;
-  GameObject* fore = piece();
-  if (fore == nullptr) return;
-  const Vec3 at = fore->localPosition();
-  const float distance = std::sqrt(at.x * at.x + at.y * at.y + at.z * at.z);
-  if (distance < static_cast<float>(mn_SnapDistance)) {
-    fore->setLocalPosition({0.0F, 0.0F, 0.0F});
-    // The piece's entrance and the progress move end now, running their completion actions,
-    // before the completion effect starts its own tweens.
-    platform::Tweens::completeAll();
-    setState(GAMESTATE::COMPLETE_EFFECT);
-    playEffect("PLAY_SUCCESS", 0.0F);
-    showSnapSparkle();
-  } else {
-    playEffect("PLAY_FAIL", 0.0F);
-  }
-}
-
-void SceneGame::showSnapSparkle() {
-  const GameObject* original = mp_SnapSparkle.get();
-  const SpriteMaker* picture = mp_SpriteMaker.get();
-  if (original == nullptr || picture == nullptr) return;
-  GameObject* sparkle = GameObject::instantiate(*original);
-  auto* renderer = sparkle->getComponent<platform::SpriteRenderer>();
-  // Sized to the picture (the sprite is 1 world unit per texel at scale 1), just in front of it.
-  const float size = static_cast<float>(std::max(picture->getWidth(), picture->getHeight()));
-  const float texels = renderer != nullptr && renderer->sprite() ? renderer->sprite()->size().x : 1.0F;
-  const float start = kSparkleStartScale * size / texels;
-  Vec3 at = picture->gameObject().position();
-  sparkle->setPosition({at.x, at.y, at.z - 1.0F});
-  sparkle->setLocalScale({start, start, 1.0F});
-  sparkle->setActive(true);
-  platform::Tweens::scaleLocal(*sparkle, {start * kSparkleGrowth, start * kSparkleGrowth, 1.0F}, kSparkleSeconds);
-  if (renderer == nullptr) return;
-  platform::ComponentRef<platform::SpriteRenderer> ref = sparkle->getComponentRef<platform::SpriteRenderer>();
-  platform::Tweens::fromTo(sparkle, 1.0F, 0.0F, kSparkleSeconds, [ref](float alpha) {
-    if (!ref) return;
-    platform::Color c = ref->color();
-    c.a = alpha;
-    ref->setColor(c);
-  });
-}
-
-void SceneGame::btn_backdrag(GameObject* /*go*/, platform::Vec2 delta) {
-  if (!mbln_TouchState || m_State != GAMESTATE::PLAY || mbln_Pause) return;
-  GameObject* fore = piece();
-  platform::Camera* camera = mp_MainCamera.get();
-  SpriteMaker* picture = mp_SpriteMaker.get();
-  if (fore == nullptr || camera == nullptr || picture == nullptr) return;
-  const Vec3 from = camera->screenToWorldPoint({0.0F, 0.0F, 0.0F});
-  const Vec3 to = camera->screenToWorldPoint({delta.x, delta.y, 0.0F});
-  Vec3 p = fore->localPosition();
-  p.x += to.x - from.x;
-  p.y += to.y - from.y;
-  const float boxX = kDragBox * static_cast<float>(picture->getWidth());
-  const float boxY = kDragBox * static_cast<float>(picture->getHeight());
-  p.x = std::clamp(p.x, -boxX, boxX);
-  p.y = std::clamp(p.y, -boxY, boxY);
-  fore->setLocalPosition(p);
-}
-
-// --- hint -------------------------------------------------------------------------------------------------
-
-void SceneGame::BTN_INGAME_Hint() {
-  VelAdManager* ads = VelAdManager::getInstance();
-  if (ads != nullptr && ads->Select_Rewarded()) {
-    popup(POPUPTYPE::YESNO, kHintHeader, "짧은 영상을 시청하고, 힌트를 보겠습니까?", &gameObject(), "BTN_INGAME_Hint_Do");
-  } else {
-    popup(POPUPTYPE::OK, kHintHeader, "영상이 아직 준비되지 않았습니다.", nullptr, "");
-  }
-}
-
-void SceneGame::BTN_INGAME_Hint_Do() {
-  VelAdManager* ads = VelAdManager::getInstance();
-  if (m_State != GAMESTATE::PLAY || ads == nullptr || !ads->Select_Rewarded()) return;
-  ads->Show_Rewarded(&gameObject(), "BTN_INGAME_Hint_Show", "BTN_INGAME_Hint_Fail");
-}
-
-void SceneGame::BTN_INGAME_Hint_Show() {
-  popup(POPUPTYPE::OK, kHintHeader, "확인 버튼을 누르면, 3초동안 올바른 위치에서 깜박입니다.", &gameObject(),
-        "BTN_INGAME_Hint_Show_Do");
-}
-
-void SceneGame::BTN_INGAME_Hint_Show_Do() {
-  GameObject* shown = hint();
-  if (shown == nullptr || shown->activeSelf() || m_State != GAMESTATE::PLAY) return;
-  SpriteOnlyOneColor* hintPiece = mp_SpriteMakerHint.get();
-  hintPiece->setOnlyColor(msv_StageCurrent.get());
-  hintPiece->refresh();
-  shown->setActive(true);
-}
-
-void SceneGame::BTN_INGAME_Hint_Fail() { popup(POPUPTYPE::OK, kHintHeader, "영상 재생을 실패 했습니다.", nullptr, ""); }
-
-// --- settings panel ------------------------------------------------------------------------------------
-
-void SceneGame::BTN_INGAME_Setting() {
-  mbln_Pause = true;
-  if (UIManager* manager = ui()) manager->showUI("UI_SETTING");
-  cmd_Refresh_Setting();
-}
-
-void SceneGame::cmd_Refresh_Setting() {
-  const GameData& data = GameData::getInstance();
-  if (GameObject* mark = GameObject::find("UI Root/UI_SETTING/BTN_SETTING_Music/image")) mark->setActive(!data.mbln_BGM);
-  if (GameObject* mark = GameObject::find("UI Root/UI_SETTING/BTN_SETTING_Sound/image")) mark->setActive(!data.mbln_Effect);
-  if (GameObject* value = GameObject::find("UI Root/UI_SETTING/BTN_SETTING_Snap/value/Label")) {
-    if (auto* label = value->getComponent<platform::UILabel>()) label->setText(std::to_string(mn_SnapDistance));
-  }
-}
-
-void SceneGame::BTN_SETTING_Music() {
-  GameData& data = GameData::getInstance();
-  data.mbln_BGM = !data.mbln_BGM;
-  data.save();
-  data.applySetting();
-  cmd_Refresh_Setting();
-}
-
-void SceneGame::BTN_SETTING_Sound() {
-  GameData& data = GameData::getInstance();
-  data.mbln_Effect = !data.mbln_Effect;
-  data.save();
-  data.applySetting();
-  cmd_Refresh_Setting();
-}
-
-void SceneGame::BTN_SETTING_Snap() {
-  mn_SnapDistance = SnapSetting::set(SnapSetting::next(mn_SnapDistance));
-  cmd_Refresh_Setting();
-}
-
-void SceneGame::BTN_SETTING_Close() {
-  if (UIManager* manager = ui()) manager->hideUI("UI_SETTING");
-  mbln_Pause = false;
-}
-
-void SceneGame::BTN_SETTING_Restart() {
-  if (UIManager* manager = ui()) {
-    manager->hideUI("UI_SETTING", &gameObject(), "BTN_SETTING_Restart_Complete");
-  } else {
-    BTN_SETTING_Restart_Complete();
-  }
-}
-
-void SceneGame::BTN_SETTING_Restart_Complete() { Ready(); }
-
-void SceneGame::BTN_SETTING_Exit() {
-  if (GameData::getInstance().mbln_Tutorial) {
-    popup(POPUPTYPE::OK, kTutorialHeader, "튜토리얼 스테이지를 취소하고 나갈 수 없습니다.", nullptr, "");
-    return;
-  }
-  if (UIManager* manager = ui()) {
-    manager->hideUI("UI_SETTING", &gameObject(), "BTN_SETTING_Exit_Complete");
-  } else {
-    BTN_SETTING_Exit_Complete();
-  }
-}
-
-void SceneGame::BTN_SETTING_Exit_Complete() { leaveStage(); }
-
-// --- clear panel ----------------------------------------------------------------------------------------
-
-void SceneGame::BTN_GAMECLEAR_Exit() {
-  GameData& data = GameData::getInstance();
-  const bool tutorial = data.mbln_Tutorial;
-  if (tutorial) {
-    data.mbln_Tutorial = false;
-    data.mbln_TutorialComplete = true;
-    data.save();
-  }
-  if (SoundManager* sound = SoundManager::getInstance()) sound->VolumeBGM(1.0F);
-  leaveStage();
-  if (!tutorial) SceneStage::cmd_CheckReviewPage();
-}
-
-void SceneGame::cmd_BadStage_Exit() { leaveStage(); }
-
-void SceneGame::leaveStage() { platform::SceneManager::loadScene(kStageSceneName); }
-
-// --- debug aids ---------------------------------------------------------------------------------------
-
-void SceneGame::cmd_Refresh_DebugInfo() {
-  if (!GameData::mbln_Debug) return;
-  GameObject* holder = GameObject::find("UI Root/UI_INGAME/LBL_INGAME_INFO");
-  platform::UILabel* label = holder != nullptr ? holder->getComponent<platform::UILabel>() : nullptr;
-  SpriteOnlyOneColor* fore = mp_SpriteMakerFore.get();
-  if (label == nullptr || fore == nullptr) return;
-  const std::int32_t n = msv_StageCurrent.get();
-  const platform::Color c = fore->getOnlyColor(n);
-  label->setText(platform::concat("단계 ", n, "/", msv_StageMax.get(), "\n컬러", fore->getOnlyColorIndex(n), "-",
-                                  static_cast<int>(c.r * 255.0F), ",", static_cast<int>(c.g * 255.0F), ",",
-                                  static_cast<int>(c.b * 255.0F)));
-}
-
-void SceneGame::BTN_INGAME_DEBUG_Clear() {
-  SpriteMaker* picture = mp_SpriteMaker.get();
-  GameData& data = GameData::getInstance();
-  if (picture == nullptr) return;
-  picture->setCurrentColorTableComplete();
-  const std::int32_t w = picture->getWidth();
-  const std::int32_t h = picture->getHeight();
-  platform::Bytes png;
-  if (w > 0 && h > 0) {
-    png = picture->getImageBytes(static_cast<std::int32_t>(static_cast<float>(w) / (static_cast<float>(h) * 0.00390625F)), 256);
-  }
-  storeCompletion();
-  if (!data.mbln_Tutorial && data.mp_WorkStage != nullptr && !png.empty()) {
-    DataLoader::BinarySave(data.mp_WorkStage->mstr_ThumbComplete, png);
-  }
-  setState(GAMESTATE::GAMECLEAR);
-}
-
-void SceneGame::BTN_INGAME_DEBUG_Pass() {
-  SpriteMaker* picture = mp_SpriteMaker.get();
-  const std::int32_t k = msv_StageCurrent.get();
-  if (picture == nullptr || k >= static_cast<std::int32_t>(mlst_StageColors.size())) return;
-  picture->setStageCurrentColor(k, mlst_StageColors[static_cast<std::size_t>(k)]);
-  picture->refresh();
-  if (k + 1 < msv_StageMax.get()) {
-    msv_StageCurrent.add(1);
-    cmd_RefreshProgress();
-    if (SpriteOnlyOneColor* fore = mp_SpriteMakerFore.get()) {
-      fore->setOnlyColor(msv_StageCurrent.get());
-      fore->refresh();
-    }
-    cmd_Refresh_DebugInfo();
-  }
-}
-
-void SceneGame::BTN_INGAME_DEBUG_Prev() {
-  if (msv_StageCurrent.get() <= 0) return;
-  msv_StageCurrent.add(-1);
-  cmd_RefreshProgress();
-  if (SpriteOnlyOneColor* fore = mp_SpriteMakerFore.get()) {
-    fore->setOnlyColor(msv_StageCurrent.get());
-    fore->refresh();
-  }
-  cmd_Refresh_DebugInfo();
-  if (SpriteMaker* picture = mp_SpriteMaker.get()) {
-    picture->setStageCurrentColor(msv_StageCurrent.get(), kUncoloured);
-    picture->refresh();
-  }
-}
-
-void SceneGame::BTN_INGAME_DEBUG_Pass_Old() {
-  if (GameObject* fore = piece()) fore->setLocalPosition({0.0F, 0.0F, 0.0F});
-  if (m_State == GAMESTATE::PLAY && !mbln_Pause) setState(GAMESTATE::COMPLETE);
 }

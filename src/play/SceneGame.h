@@ -1,5 +1,7 @@
 // The play scene's controller on "Main Camera": one stage from the uncoloured picture to the
 // clear panel, the player's drag and fit, the progress bar, the hint and the in-game menus.
+// Its source is split by concern: SceneGame.cpp (stage start, states, progress),
+// SceneGameInput.cpp, SceneGameMenus.cpp and SceneGameDebug.cpp.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,13 @@ class SceneGame : public platform::Component {
   static constexpr float kBarPixels = 200.0F;
   // A piece is kept this share of the screen's width inside the edges of the visible play area.
   static constexpr float kViewMargin = 0.03F;
+  // The camera shake when a piece fits: seconds, world units, moves per second, degrees.
+  static constexpr float kShakeSeconds = 0.8F;
+  static constexpr float kShakeStrength = 1.5F;
+  static constexpr int kShakeVibrato = 10;
+  static constexpr float kShakeRandomness = 90.0F;
+  // Height in pixels of the thumbnail the debug finish saves; its width keeps the picture's shape.
+  static constexpr std::int32_t kThumbnailHeight = 256;
   // The piece's uncoloured areas in the main picture.
   static constexpr platform::Color kUncoloured{1.0F, 1.0F, 1.0F, 0.8F};
 

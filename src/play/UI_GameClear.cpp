@@ -2,7 +2,7 @@
 #include "play/UI_GameClear.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/ui/Animation.h"
+#include "platform/ui/UITweener.h"
 #include "platform/ui/Widgets.h"
 
 void UI_GameClear::onEnable() {

@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Widgets.h"
 #include "screens/UIEffect.h"
 #include "sound/SoundManager.h"

@@ -13,6 +13,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Widgets.h"
 #include "screens/PopupManager.h"
 

@@ -3,6 +3,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Widgets.h"
 #include "util/VelUtility.h"
 

@@ -3,6 +3,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Widgets.h"
 #include "screens/UIManager.h"
 

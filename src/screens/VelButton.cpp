@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/engine/Commands.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Widgets.h"
 #include "screens/VelButton2.h"
 #include "screens/VelDebugObject.h"

@@ -2,7 +2,7 @@
 #include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UiRoot.h"
+#include "platform/ui/UIRoot.h"
 #include "util/VelUtility.h"
 
 bool VelUtility::isUIObject(const platform::Camera* uicamera, platform::Vec3 pos) {

@@ -12,7 +12,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawPass.h"
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Widgets.h"
 

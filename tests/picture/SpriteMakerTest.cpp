@@ -5,7 +5,7 @@
 #include "picture/SpriteMaker.h"
 #include "picture/PictureFixture.h"
 #include "platform/engine/GameObject.h"
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
 

@@ -9,7 +9,7 @@
 #include "picture/PictureFixture.h"
 #include "platform/base/DataFolder.h"
 #include "platform/engine/Tween.h"
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 #include "util/VelLocal.h"
 
 namespace play_test {

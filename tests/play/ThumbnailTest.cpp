@@ -8,7 +8,7 @@
 #include "platform/base/Resources.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
 

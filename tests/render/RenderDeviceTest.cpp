@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "platform/app/Backend.h"
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 #include "support/TempDir.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/SpriteRenderer.h"
 

@@ -3,7 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 #include "platform/render/Texture.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/SceneBackdrop.h"
 #include "online/NetworkManager.h"

@@ -30,6 +30,7 @@
 #include "platform/render/DrawPass.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Widgets.h"
 #include "screens/PopupManager.h"
 #include "screens/UI_Tutorial.h"

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "ScreensFixture.h"
-#include "platform/ui/UiRoot.h"
+#include "platform/ui/UIRoot.h"
 #include "screens/PopupManager.h"
 #include "screens/UIManager.h"
 #include "util/VelLocal.h"

@@ -28,6 +28,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiComponents.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Widgets.h"
 #include "screens/ScreenComponents.h"
 #include "screens/UI_Tutorial.h"

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "platform/ui/Animation.h"
+#include "platform/ui/UIProgressBar.h"
+#include "platform/ui/UITweener.h"
 
 namespace uitest {
 namespace {

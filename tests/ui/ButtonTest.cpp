@@ -5,7 +5,7 @@
 
 #include "UiFixture.h"
 #include "platform/engine/Commands.h"
-#include "platform/ui/Animation.h"
+#include "platform/ui/UIProgressBar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Scroll.h"
 #include "util/VelUtility.h"

@@ -7,7 +7,8 @@
 #include "UiFixture.h"
 #include "platform/app/App.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/ui/Animation.h"
+#include "platform/ui/UIProgressBar.h"
+#include "platform/ui/UITweener.h"
 #include "platform/ui/Scroll.h"
 
 namespace uitest {

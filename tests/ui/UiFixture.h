@@ -23,7 +23,8 @@
 #include "platform/render/Screen.h"
 #include "platform/effects/SpriteEffects.h"
 #include "platform/ui/UiComponents.h"
-#include "platform/ui/UiRoot.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIRoot.h"
 #include "platform/ui/Widgets.h"
 
 namespace uitest {

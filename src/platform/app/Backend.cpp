@@ -1,7 +1,7 @@
 // What both backends share: the screen captured into a texture or a PNG file.
 #include "platform/app/Backend.h"
 
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 
 namespace platform {
 

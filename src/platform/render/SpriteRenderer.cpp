@@ -3,7 +3,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 
 namespace platform {
 

@@ -12,7 +12,7 @@
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/Tween.h"
 #include "platform/ui/FreshOnCopy.h"
-#include "platform/ui/UiRoot.h"
+#include "platform/ui/UIRoot.h"
 
 namespace platform {
 

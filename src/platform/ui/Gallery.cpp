@@ -9,11 +9,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/DrawPass.h"
 #include "platform/ui/Anchor.h"
-#include "platform/ui/Animation.h"
+#include "platform/ui/UIProgressBar.h"
+#include "platform/ui/UITweener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Scroll.h"
 #include "platform/ui/UiComponents.h"
-#include "platform/ui/UiRoot.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Widgets.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectRef.h"
-#include "platform/ui/UiRoot.h"
+#include "platform/ui/UIRoot.h"
 
 namespace platform {
 

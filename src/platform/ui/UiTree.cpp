@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/UiRoot.h"
+#include "platform/ui/UIRoot.h"
 #include "platform/ui/Widgets.h"
 
 namespace platform {

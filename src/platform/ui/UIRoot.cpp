@@ -1,5 +1,5 @@
 // The UI Root: canvas fit, its camera, the UI draw pass, hit boxes and the pointer.
-#include "platform/ui/UiRoot.h"
+#include "platform/ui/UIRoot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
 // Labels: UTF-8 text rasterised at the screen's pixel scale, with optional outline and shadow
 // composed on the CPU, cached until the text, the style or the scale changes.
+#include "platform/ui/UILabel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -8,8 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/TextRaster.h"
-#include "platform/ui/UiRoot.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/UIRoot.h"
 
 namespace platform {
 

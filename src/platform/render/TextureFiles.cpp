@@ -1,5 +1,5 @@
 // PNG through SDL2_image: textures to and from surfaces with the rows turned around.
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
