@@ -12,6 +12,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/prefs/PlayerStore.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Widgets.h"
 #include "screens/PopupManager.h"
 #include "screens/UIManager.h"

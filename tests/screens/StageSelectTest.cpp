@@ -7,7 +7,7 @@
 
 #include "GameScenesFixture.h"
 #include "data/StageItem.h"
-#include "platform/render/Png.h"
+#include "platform/render/TextureFiles.h"
 #include "platform/ui/Scroll.h"
 #include "screens/UI_StageItem.h"
 #include "screens/SceneStage.h"

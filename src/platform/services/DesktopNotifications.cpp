@@ -9,6 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/ServicePanels.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Widgets.h"
 
 namespace platform {

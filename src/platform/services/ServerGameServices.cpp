@@ -11,6 +11,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/services/ServicePanels.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Widgets.h"
 
 namespace platform {

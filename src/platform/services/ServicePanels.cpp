@@ -7,7 +7,8 @@
 #include "platform/base/Localization.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UiRoot.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Widgets.h"
 
 namespace platform::panels {
