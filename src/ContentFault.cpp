@@ -10,7 +10,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/DrawPass.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UiRoot.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIRoot.h"
 #include "platform/ui/Widgets.h"
 
 namespace {

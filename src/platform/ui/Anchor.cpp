@@ -7,7 +7,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/UiRoot.h"
+#include "platform/ui/UIRoot.h"
 
 namespace platform {
 
