@@ -81,6 +81,7 @@ SceneGame::SceneGame() {
   answer("BTN_SETTING_Exit", &SceneGame::BTN_SETTING_Exit);
   answer("BTN_SETTING_Exit_Complete", &SceneGame::BTN_SETTING_Exit_Complete);
   answer("BTN_GAMECLEAR_Exit", &SceneGame::BTN_GAMECLEAR_Exit);
+  answer("BTN_GAMECLEAR_SavePicture", &SceneGame::BTN_GAMECLEAR_SavePicture);
   answer("cmd_BadStage_Exit", &SceneGame::cmd_BadStage_Exit);
   answer("BTN_INGAME_DEBUG_Clear", &SceneGame::BTN_INGAME_DEBUG_Clear);
   answer("BTN_INGAME_DEBUG_Pass", &SceneGame::BTN_INGAME_DEBUG_Pass);

@@ -54,6 +54,8 @@ class SceneGame : public platform::Component {
   static constexpr float kShakeRandomness = 90.0F;
   // Height in pixels of the thumbnail the debug finish saves; its width keeps the picture's shape.
   static constexpr std::int32_t kThumbnailHeight = 256;
+  // Seconds the toast naming a saved picture stays up.
+  static constexpr float kSavedToastSeconds = 4.0F;
   // The piece's uncoloured areas in the main picture.
   static constexpr platform::Color kUncoloured{1.0F, 1.0F, 1.0F, 0.8F};
 
@@ -94,6 +96,9 @@ class SceneGame : public platform::Component {
   void BTN_SETTING_Exit();
   void BTN_SETTING_Exit_Complete();
   void BTN_GAMECLEAR_Exit();
+  // Saves the finished picture, plain and on a stage background, into the player's pictures
+  // folder; a toast names the file, a popup says where saving failed.
+  void BTN_GAMECLEAR_SavePicture();
   // The bad-content popup's OK: leave the stage.
   void cmd_BadStage_Exit();
 

@@ -1,10 +1,12 @@
 // The play scene's controller: the hint chain (an advert, then the piece blinking at home), the
-// settings panel (music, sound, snap distance, restart, exit) and the clear panel.
+// settings panel (music, sound, snap distance, restart, exit) and the clear panel (saving the
+// finished picture, leaving).
 #include "play/SceneGame.h"
 #include "play/SceneGameParts.h"
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "data/DataLoader.h"
 #include "data/GameData.h"
@@ -13,6 +15,7 @@
 #include "online/VelAdManager.h"
 #include "picture/SpriteMaker.h"
 #include "picture/SpriteOnlyOneColor.h"
+#include "play/FinishedPicture.h"
 #include "play/PieceView.h"
 #include "platform/app/Application.h"
 #include "platform/app/Input.h"
@@ -26,6 +29,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Screen.h"
+#include "platform/services/ServicePanels.h"
 #include "platform/ui/UIProgressBar.h"
 #include "platform/ui/UITweener.h"
 #include "platform/ui/UIRoot.h"
@@ -164,6 +168,24 @@ void SceneGame::BTN_GAMECLEAR_Exit() {
   if (SoundManager* sound = SoundManager::getInstance()) sound->VolumeBGM(1.0F);
   leaveStage();
   if (!tutorial) SceneStage::cmd_CheckReviewPage();
+}
+
+void SceneGame::BTN_GAMECLEAR_SavePicture() {
+  SpriteMaker* picture = mp_SpriteMaker.get();
+  if (picture == nullptr) return;
+  const std::string folder = finished_picture::picturesFolder();
+  finished_picture::Saved saved;
+  std::string error;
+  if (finished_picture::save(*picture, stageName(), folder, std::time(nullptr), saved, error)) {
+    platform::panels::toast(VelLocal::get("그림을 저장했습니다"), saved.folder + "/" + saved.plainFile,
+                            kSavedToastSeconds);
+    return;
+  }
+  platform::logError("finished picture: not saved in '", folder, "': ", error);
+  const std::string text = GameData::noticeText("그림을 {0} 폴더에 저장하지 못했습니다. 폴더에 쓸 수 있는지 확인해 주세요.", folder);
+  if (PopupManager* popups = PopupManager::getInstance()) {
+    popups->show(POPUPTYPE::OK, VelLocal::get("그림 저장"), text, nullptr, "", "");
+  }
 }
 
 void SceneGame::cmd_BadStage_Exit() { leaveStage(); }

@@ -14,16 +14,6 @@
 
 namespace platform {
 
-namespace {
-
-constexpr const char* kOwnRootName = "Notification UI Root";
-// Over the game's panels and the leaderboard, under an advert.
-constexpr int kToastDepth = 9500;
-const Color kText{0.27F, 0.22F, 0.30F, 1.0F};
-const Color kAccent{1.0F, 0.56F, 0.67F, 1.0F};
-
-}  // namespace
-
 DesktopNotifications::~DesktopNotifications() { cancelAll(); }
 
 void DesktopNotifications::schedule(const LocalNotification& notification) {
@@ -42,20 +32,7 @@ std::size_t DesktopNotifications::pendingCount() const {
 }
 
 void DesktopNotifications::show(const LocalNotification& notification) {
-  if (GameObject* old = toast_.get()) panels::destroyPanel(*old, kOwnRootName);
-  GameObject* root = panels::uiObject("NotificationToast", panels::overlayParent(kOwnRootName), {0.0F, 760.0F, 0.0F});
-  root->addComponent<UIPanel>()->setDepth(kToastDepth);
-  panels::sprite(root, "UI/panel", 920.0F, 230.0F, Color::white(), 0);
-  GameObject* stripe = panels::uiObject("Stripe", root, {-430.0F, 0.0F, 0.0F});
-  panels::sprite(stripe, nullptr, 18.0F, 170.0F, kAccent, 1);
-  UILabel* title = panels::label(root, "lblTitle", {-390.0F, 45.0F, 0.0F}, notification.title, 50.0F, kText, 2, true);
-  title->setPivot({0.0F, 0.5F});
-  UILabel* body = panels::label(root, "lblBody", {-390.0F, -40.0F, 0.0F}, notification.body, 40.0F, kText, 2);
-  body->setPivot({0.0F, 0.5F});
-  Timers::after(root, kToastSeconds, [ref = root->ref()] {
-    if (GameObject* toast = ref.get()) panels::destroyPanel(*toast, kOwnRootName);
-  });
-  toast_ = root->ref();
+  toast_ = panels::toast(notification.title, notification.body, kToastSeconds)->ref();
   if (!Application::hasFocus()) showDesktop(notification);
 }
 

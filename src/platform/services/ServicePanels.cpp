@@ -6,6 +6,7 @@
 
 #include "platform/base/Localization.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Timers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UILabel.h"
@@ -15,7 +16,12 @@ namespace platform::panels {
 
 namespace {
 const Color kCaption{0.27F, 0.22F, 0.30F, 1.0F};
-}
+const Color kToastAccent{1.0F, 0.56F, 0.67F, 1.0F};
+constexpr const char* kToastName = "NotificationToast";
+constexpr const char* kToastRootName = "Notification UI Root";
+// Over the game's panels and the leaderboard, under an advert.
+constexpr int kToastDepth = 9500;
+}  // namespace
 
 std::string localText(const std::string& source) {
   std::optional<std::string> translated = localization().translate(source);
@@ -71,6 +77,29 @@ GameObject* overlayParent(const char* ownRootName) {
     parent->addComponent<UIRoot>();
   }
   return parent;
+}
+
+GameObject* toast(const std::string& title, const std::string& body, float seconds) {
+  static ObjectRef shown;
+  if (GameObject* old = shown.get()) destroyPanel(*old, kToastRootName);
+  GameObject* root = uiObject(kToastName, overlayParent(kToastRootName), {0.0F, 760.0F, 0.0F});
+  shown = root->ref();
+  root->addComponent<UIPanel>()->setDepth(kToastDepth);
+  sprite(root, "UI/panel", 920.0F, 230.0F, Color::white(), 0);
+  GameObject* stripe = uiObject("Stripe", root, {-430.0F, 0.0F, 0.0F});
+  sprite(stripe, nullptr, 18.0F, 170.0F, kToastAccent, 1);
+  UILabel* heading = label(root, "lblTitle", {-390.0F, 55.0F, 0.0F}, title, 50.0F, kCaption, 2, true);
+  heading->setPivot({0.0F, 0.5F});
+  // Two lines fit under the title; a long body (a file path) wraps onto the second.
+  UILabel* text = label(root, "lblBody", {-390.0F, 10.0F, 0.0F}, body, 40.0F, kCaption, 2);
+  text->setPivot({0.0F, 1.0F});
+  text->setAlignment(UILabel::Align::Left);
+  text->setSize(820.0F, 0.0F);
+  text->setWrap(true);
+  Timers::after(root, seconds, [ref = root->ref()] {
+    if (GameObject* up = ref.get()) destroyPanel(*up, kToastRootName);
+  });
+  return root;
 }
 
 void destroyPanel(GameObject& root, const char* ownRootName) {

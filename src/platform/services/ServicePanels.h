@@ -1,5 +1,5 @@
 // Building blocks for the panels the desktop services draw over the game's UI in code: the
-// advert, the leaderboard and the notification toast.
+// advert, the leaderboard and the toast (notifications, and short messages of the game).
 #pragma once
 
 #include <functional>
@@ -26,6 +26,9 @@ UILabel* label(GameObject* parent, const char* name, Vec3 position, const std::s
 // A pressable button with a caption that runs `action`.
 GameObject* button(GameObject* parent, const char* name, Vec3 position, float w, float h, Color colour,
                    const std::string& caption, std::function<void()> action);
+// A toast at the top of the game, over its panels (under an advert): a bold title over a line of
+// text, gone after `seconds`. A toast already up is replaced. Returns the toast's root.
+GameObject* toast(const std::string& title, const std::string& body, float seconds);
 // The scene's "UI Root", or, in a scene without one, a root of its own named `ownRootName`.
 GameObject* overlayParent(const char* ownRootName);
 // Destroys the panel `root`, and its own root with it when it has one named `ownRootName`.
