@@ -1,14 +1,21 @@
 // Every built stage and the tutorial played to the clear panel by a bot that plays as a player:
 // it finds the shining piece only in the rendered frames, checks that all of it is in view,
 // drags it home with the mouse over several frames and lets go. Each stage is its own test, so
-// CTest runs them side by side. Set TINTARO_PLAY_SHOTS to a folder to keep each stage's first
-// piece as a PNG.
+// CTest runs them side by side; a player's own stage, made with the picture tool, is found in the
+// stage grid and played the same way. Set TINTARO_PLAY_SHOTS to a folder to keep each stage's
+// first piece as a PNG.
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "data/LocalStages.h"
 #include "data/StageItem.h"
 #include "play/PieceView.h"
 #include "play/PlayFixture.h"
+#include "platform/render/TextureFiles.h"
+#include "screens/SceneStage.h"
+#include "screens/UI_StageItem.h"
+#include "util/VelLocal.h"
 
 namespace play_test {
 namespace {
@@ -161,6 +168,98 @@ std::string stageTestName(const ::testing::TestParamInfo<int>& stage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, EveryStage, ::testing::ValuesIn(builtStages()), stageTestName);
+
+// A round badge drawn flat, 360 x 360 (large enough that one picture pixel is a few screen
+// pixels, as in the built stages): a dark ring (the outline), the upper half of its inside
+// yellow and the lower half teal, transparent around it.
+platform::Bytes badgePng() {
+  constexpr int kSize = 360;
+  std::vector<Color32> pixels(kSize * kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = static_cast<float>(x) + 0.5F - 180.0F;
+      const float dy = static_cast<float>(y) + 0.5F - 180.0F;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      Color32& p = pixels[static_cast<std::size_t>(y * kSize + x)];
+      if (r < 150.0F) {
+        p = dy > 0.0F ? Color32{242, 193, 78, 255} : Color32{59, 179, 169, 255};
+      } else if (r < 170.0F) {
+        p = Color32{42, 36, 56, 255};
+      }
+    }
+  }
+  auto texture = platform::Texture::create(kSize, kSize);
+  texture->setPixels32(pixels);
+  return platform::encodePng(*texture);
+}
+
+// A PNG of the player's, made into a stage with the picture tool in a scratch data folder's
+// "stages", shows in the stage grid as its own pack after the catalogue's and is played to the
+// clear panel from the grid with the mouse, by the bot.
+TEST_F(StageBot, APlayersOwnStageShowsAsItsOwnPackAndPlaysToTheClearPanel) {
+  const std::filesystem::path stages = scratch_.path() / "data" / kLocalStageFolder;
+  const std::filesystem::path source = scratch_.path() / "badge.png";
+  {
+    const platform::Bytes png = badgePng();
+    std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  const std::string command = std::string("'") + TINTARO_PICTURE_BIN + "' stage '" + source.string() + "' '" + stages.string() +
+                              "' --outline > '" + (scratch_.path() / "tool.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ofstream(stages / "stages.txt") << "badge\n";
+  // The game reads the folder as it does at start-up.
+  auto kept = platform::setResources(std::make_unique<platform::MountedResources>(
+      std::make_unique<testing_support::LayeredResources>(), kLocalStageResources, stages.string()));
+
+  ASSERT_TRUE(platform::SceneManager::loadScene("SceneStage"));
+  frames(2);
+  const int index = StageManager::getInstance().getStageAllCount() - 1;
+  const StageItem* mine = StageManager::getInstance().getStageItemByIndex(index);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->mstr_DataName, "Local/badge");
+  EXPECT_EQ(mine->mn_ColorCount, 2);
+
+  // In the grid: the last banner names the player's pack and the cell after it is the stage.
+  GameObject* grid = find(SceneStage::kGridPath);
+  GameObject* cell = nullptr;
+  std::string lastBanner;
+  for (std::size_t i = 0; i < grid->childCount(); ++i) {
+    GameObject* child = grid->child(i);
+    if (GameObject* banner = child->findChild("StoreItem")) {
+      lastBanner = banner->findChild("lblExplain")->getComponent<platform::UILabel>()->text();
+    }
+    const auto* item = child->getComponent<UI_StageItem>();
+    if (item != nullptr && item->mp_StageItem != nullptr && item->mp_StageItem->mn_Index == index) {
+      cell = child;
+      break;
+    }
+  }
+  ASSERT_NE(cell, nullptr) << "no cell for the player's stage";
+  EXPECT_EQ(lastBanner, VelLocal::get(kLocalStagePackName));
+
+  // Rolled into view with the wheel, chosen and started with the mouse.
+  const Vec2 overGrid{kScreenWidth * 0.5F, kScreenHeight * 0.5F};
+  for (int i = 0; i < 200 && uiRoot()->worldToScreen(cell->position().xy()).y < kScreenHeight * 0.45F; ++i) {
+    frame([&](platform::InputState& in) { in.mouseWheel(-1.0F, overGrid); });
+  }
+  seconds(0.5F);
+  shot("own-stage-in-grid");
+  const Vec2 at = uiRoot()->worldToScreen(cell->position().xy());
+  frame([&](platform::InputState& in) { in.mouseDown(0, at); });
+  frame([&](platform::InputState& in) { in.mouseUp(0, at); });
+  seconds(0.8F);
+  ASSERT_TRUE(active("UI Root/UI_STAGESELECT"));
+  click("UI Root/UI_STAGESELECT/Buttons/ShowArea/Play/UI_STAGESELECT_Start");
+  seconds(2.0F);
+  ASSERT_EQ(platform::SceneManager::activeSceneName(), "SceneGame");
+  ASSERT_NE(game(), nullptr);
+  EXPECT_EQ(game()->stageName(), "Local/badge");
+
+  EXPECT_EQ(playToClear(index), "");
+  EXPECT_EQ(percentText(), "100.0%");
+  EXPECT_TRUE(StageManager::getInstance().getStageItemByIndex(index)->isComplete());
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
 
 // The bot is only a check if it refuses a piece the player could not see whole.
 TEST_F(StageBot, RefusesAPieceOutOfView) {
