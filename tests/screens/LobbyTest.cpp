@@ -1,5 +1,6 @@
-// The lobby and start-up on the real scenes: where a run begins, the picture, the logo, the start
-// button, the start check's answers, and music that goes on from the lobby into the next scene.
+// The lobby and start-up on the real scenes: where a run begins, the picture, the logo, the waving
+// mascot, the start button, the start check's answers, and music that goes on from the lobby into
+// the next scene.
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,9 @@
 #include "picture/SpriteMaker.h"
 #include "platform/effects/SpriteEffects.h"
 #include "platform/engine/Commands.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/ui/UIRoot.h"
 #include "platform/services/Ads.h"
 #include "screens/DefaultManager.h"
 #include "screens/SceneLobby.h"
@@ -127,6 +131,93 @@ TEST_F(Lobby, ShowsTheVersionAndFormsTheLogoWithItsSound) {
   seconds(1.3F);  // 2.8 s: formed
   EXPECT_FLOAT_EQ(logo->amount(), 0.0F);
   draw("lobby-logo-formed");
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// The screen box (pixels, origin bottom-left) of the pixels that differ between two frames.
+struct DrawnBox {
+  int pixels = 0;
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+  bool overlaps(const platform::Rect& r) const {
+    return pixels > 0 && static_cast<float>(x0) < r.xMax() && static_cast<float>(x1 + 1) > r.xMin() &&
+           static_cast<float>(y0) < r.yMax() && static_cast<float>(y1 + 1) > r.yMin();
+  }
+};
+
+TEST_F(Lobby, TheMascotWavesRecolouredInAFreeCornerBesideTheButtons) {
+  openLobby();
+  seconds(3.0F);  // the logo has formed and the panel is in
+  GameObject* mascot = find("Mascot");
+  ASSERT_NE(mascot, nullptr);
+  constexpr int kWidth = 1080;
+  constexpr int kHeight = 1920;
+  // What the mascot adds to the frame: the frame drawn with it and without it.
+  auto mascotPixels = [&](std::vector<platform::Color32>& with) {
+    with = draw("lobby-mascot").readPixels(0, 0, kWidth, kHeight);
+    mascot->setActive(false);
+    const std::vector<platform::Color32> without = draw("lobby-without-mascot").readPixels(0, 0, kWidth, kHeight);
+    mascot->setActive(true);
+    std::vector<bool> changed(with.size());
+    for (std::size_t i = 0; i < with.size(); ++i) changed[i] = with[i] != without[i];
+    return changed;
+  };
+  std::vector<platform::Color32> first;
+  const std::vector<bool> firstShape = mascotPixels(first);
+
+  const platform::Color32 sheetBody{0x4F, 0xA3, 0xE0, 255};
+  const platform::Color32 lobbyBody{0xF6, 0xA0, 0x4D, 255};
+  DrawnBox box;
+  int newBody = 0;
+  int oldBody = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const auto i = static_cast<std::size_t>(y * kWidth + x);
+      if (!firstShape[i]) continue;
+      ++box.pixels;
+      box.x0 = std::min(box.x0, x);
+      box.x1 = std::max(box.x1, x);
+      box.y0 = std::min(box.y0, y);
+      box.y1 = std::max(box.y1, y);
+      newBody += first[i] == lobbyBody ? 1 : 0;
+      oldBody += first[i] == sheetBody ? 1 : 0;
+    }
+  }
+  // There, whole on the screen, in its lobby colours.
+  ASSERT_GT(box.pixels, 20000);
+  EXPECT_GT(box.x0, 0);
+  EXPECT_LT(box.x1, kWidth - 1);
+  EXPECT_GT(box.y0, 0);
+  EXPECT_GT(newBody, box.pixels / 4);
+  EXPECT_EQ(oldBody, 0);
+
+  // No button lies under it, nor the version line.
+  const platform::UIRoot* root = find("UI Root")->getComponent<platform::UIRoot>();
+  std::vector<GameObject*> open{find("UI Root/UI_LOBBY")};
+  int buttons = 0;
+  while (!open.empty()) {
+    GameObject* object = open.back();
+    open.pop_back();
+    for (std::size_t i = 0; i < object->childCount(); ++i) open.push_back(object->child(i));
+    const bool button = object->getComponent<platform::UIButton>() != nullptr || object->name() == "lblVersion";
+    const auto* widget = object->getComponent<platform::UIWidget>();
+    if (!button || widget == nullptr || !object->activeInHierarchy()) continue;
+    ++buttons;
+    const platform::Rect world = widget->worldRect();
+    const platform::Vec2 a = root->worldToScreen({world.xMin(), world.yMin()});
+    const platform::Vec2 b = root->worldToScreen({world.xMax(), world.yMax()});
+    EXPECT_FALSE(box.overlaps({a.x, a.y, b.x - a.x, b.y - a.y}))
+        << object->path() << " at " << a.x << "," << a.y << " - " << b.x << "," << b.y << "; the mascot at " << box.x0 << ","
+        << box.y0 << " - " << box.x1 << "," << box.y1;
+  }
+  EXPECT_GE(buttons, 3);
+
+  // It waves: a moment later it is drawn otherwise.
+  seconds(0.3F);
+  std::vector<platform::Color32> later;
+  const std::vector<bool> laterShape = mascotPixels(later);
+  int moved = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) moved += (firstShape[i] != laterShape[i] || (firstShape[i] && first[i] != later[i])) ? 1 : 0;
+  EXPECT_GT(moved, 500);
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
