@@ -157,6 +157,8 @@ TEST_F(SceneTest, FaultsNameFileObjectAndFieldAndLeaveTheSceneAlone) {
       {"unknown key", R"({"objects": [{"name": "Root", "rotation": [0, 0, 1]}]})", {"Scenes/Bad.json", "Root", "rotation", "unknown key"}},
       {"no name", R"({"objects": [{"active": true}]})", {"Scenes/Bad.json", "needs a \"name\""}},
       {"not json", R"({"objects": [)", {"Scenes/Bad.json", "not valid JSON"}},
+      // Once ended the program instead of refusing the file.
+      {"number beyond a double", withRoot(R"({"type": "Linker", "mn_Count": 99e99999})"), {"Scenes/Bad.json", "not valid JSON", "overflow"}},
       {"no objects", R"({"things": []})", {"Scenes/Bad.json", "\"objects\""}},
       {"missing template", R"({"objects": [{"include": "Missing"}]})", {"Templates/Missing.json", "no such file"}},
       {"include loop", R"({"objects": [{"include": "Loop"}]})", {"Templates/Loop.json", "included from itself"}},

@@ -64,7 +64,8 @@ class SceneBuilder {
     Json& doc = docs_.emplace_back();
     try {
       doc = Json::parse(bytes->begin(), bytes->end(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& fault) {
+    } catch (const Json::exception& fault) {
+      // Syntax errors and numbers too large for a double both land here.
       errors_.push_back(concat(file, ": not valid JSON: ", fault.what()));
       return;
     }
