@@ -3,8 +3,8 @@
 # it installs only what is missing, and asks apt nothing when everything is there.
 set -euo pipefail
 
-# Compilers and build tools.
-BUILD="build-essential cmake ninja-build pkg-config"
+# Compilers and build tools; python3 runs the build's source checks (scripts/check-*.py).
+BUILD="build-essential cmake ninja-build pkg-config python3"
 # The engine layer: window, renderer, PNG, text, sound.
 ENGINE="libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-nanum"
 # Libraries the game and its data readers use.

@@ -1,6 +1,7 @@
 // Every component type the game's scene files name: the engine kits' and the game's own.
 #include "GameComponents.h"
 
+#include "data/DataComponents.h"
 #include "online/LobbyDebugAdverts.h"
 #include "online/LobbyDebugServices.h"
 #include "online/NetworkManager.h"
@@ -15,8 +16,8 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "play/PlayComponents.h"
-#include "screens/DefaultManager.h"
 #include "screens/ScreenComponents.h"
+#include "sound/SoundComponents.h"
 #include "util/VelCamera.h"
 #include "util/VelColorChange.h"
 
@@ -37,6 +38,7 @@ void registerGameComponents() {
   registerStageSettings();
   registerLobbyDebugServices();
   registerLobbyDebugAdverts();
-  registerPersistentComponents();
+  registerSoundComponents();
+  registerDataComponents();
   registerPlayComponents();
 }

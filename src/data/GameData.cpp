@@ -104,6 +104,11 @@ GameData& GameData::getInstance() {
     platform::Application::setSuspendHook([] {
       if (pInstance && pInstance->mbln_StoreRead) pInstance->save();
     });
+    // The sound manager reads the switches live from whichever saved game is current.
+    SoundManager::setSwitchSource([] {
+      const GameData& data = getInstance();
+      return SoundManager::Switches{data.mbln_BGM, data.mbln_Effect};
+    });
   }
   return *pInstance;
 }

@@ -1,12 +1,7 @@
-// The keep-alive root and the registration of the persistent root's managers.
+// The keep-alive root.
 #include "screens/DefaultManager.h"
 
-#include "data/BGMManager.h"
-#include "data/BackgroundManager.h"
-#include "data/ClearBackgroundManager.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
-#include "sound/SoundManager.h"
 
 DefaultManager* DefaultManager::pInstance = nullptr;
 
@@ -28,12 +23,4 @@ void DefaultManager::onDestroy() {
 
 void DefaultManager::eventSceneChanged(const platform::Scene& /*prev*/, const platform::Scene& next) {
   if (mp_CurrentScene != next) mp_CurrentScene = next;
-}
-
-void registerPersistentComponents() {
-  platform::ComponentRegistry::add<DefaultManager>("DefaultManager");
-  platform::ComponentRegistry::add<SoundManager>("SoundManager");
-  platform::ComponentRegistry::add<BGMManager>("BGMManager");
-  platform::ComponentRegistry::add<BackgroundManager>("BackgroundManager");
-  platform::ComponentRegistry::add<ClearBackgroundManager>("ClearBackgroundManager");
 }

@@ -26,7 +26,3 @@ class DefaultManager : public platform::Component {
   static DefaultManager* pInstance;
   platform::Scene mp_CurrentScene;
 };
-
-// Registers the keep-alive managers of the persistent root for scene files: "DefaultManager",
-// "SoundManager", "BGMManager", "BackgroundManager" and "ClearBackgroundManager".
-void registerPersistentComponents();

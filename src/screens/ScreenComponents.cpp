@@ -2,6 +2,7 @@
 #include "screens/ScreenComponents.h"
 
 #include "platform/engine/ComponentRegistry.h"
+#include "screens/DefaultManager.h"
 #include "screens/PopupManager.h"
 #include "screens/SceneLobby.h"
 #include "screens/SceneStage.h"
@@ -24,6 +25,7 @@
 #include "screens/VelLocalLabel.h"
 
 void registerScreenComponents() {
+  platform::ComponentRegistry::add<DefaultManager>("DefaultManager");
   platform::ComponentRegistry::add<UIManager>("UIManager");
   platform::ComponentRegistry::add<UIEffect>("UIEffect");
   platform::ComponentRegistry::add<PopupManager>("PopupManager");

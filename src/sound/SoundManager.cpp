@@ -1,11 +1,11 @@
 // The sound manager over the engine's audio sources and mixer.
 #include "sound/SoundManager.h"
 
-#include "data/GameData.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/SceneManager.h"
 
 SoundManager* SoundManager::pInstance = nullptr;
+std::function<SoundManager::Switches()> SoundManager::switchSource_;
 
 void EFFECT_ITEM::set(platform::GameObject& templateObject) {
   // All copies are made before any is placed under the template, so none copies another.
@@ -67,7 +67,7 @@ void SoundManager::onDestroy() {
 }
 
 void SoundManager::PlayEffect(const std::string& name, float delay) {
-  if (!GameData::getInstance().mbln_Effect) return;
+  if (!switches().effects) return;
   const auto found = LIST_EFFECTS.find(name);
   if (found == LIST_EFFECTS.end()) return;
   if (delay > 0.0F) {
@@ -109,13 +109,13 @@ void SoundManager::SpeedBGM(float speed) {
 }
 
 void SoundManager::ApplySoundState() {
-  const GameData& data = GameData::getInstance();
-  if (data.mbln_BGM) {
+  const Switches on = switches();
+  if (on.music) {
     BGM_On();
   } else {
     BGM_Off();
   }
-  if (data.mbln_Effect) {
+  if (on.effects) {
     EFFECT_On();
   } else {
     EFFECT_Off();

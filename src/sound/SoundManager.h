@@ -2,6 +2,7 @@
 // effect switches acting on the mixer's two volumes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,16 @@ class SoundManager : public platform::Component {
 
   // The live manager, or null before its scene object exists.
   static SoundManager* getInstance() { return pInstance; }
+
+  // The music and effect switches. The saved game owns them and installs where they are read
+  // (GameData::getInstance), so this folder does not depend on the data folder; without a
+  // source both are on.
+  struct Switches {
+    bool music = true;
+    bool effects = true;
+  };
+  static void setSwitchSource(std::function<Switches()> source) { switchSource_ = std::move(source); }
+  static Switches switches() { return switchSource_ ? switchSource_() : Switches{}; }
 
   // Plays the named effect now, or after `delay` seconds when delay > 0. Nothing while effects are
   // switched off, or for a name with no effect.
@@ -80,4 +91,5 @@ class SoundManager : public platform::Component {
   void setVolume(const char* parameter, float decibels);
 
   static SoundManager* pInstance;
+  static std::function<Switches()> switchSource_;
 };

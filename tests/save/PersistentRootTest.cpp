@@ -18,7 +18,10 @@
 #include "online/SocialManager.h"
 #include "online/VelAnalytics.h"
 #include "online/VelAdManager.h"
+#include "data/DataComponents.h"
 #include "screens/DefaultManager.h"
+#include "screens/ScreenComponents.h"
+#include "sound/SoundComponents.h"
 #include "sound/SoundManager.h"
 
 using save_test::SaveFixture;
@@ -57,7 +60,9 @@ class PersistentRoot : public SaveFixture {
     platform::Engine::reset();  // the fixture's hand-made managers make way for the template's
     platform::registerRenderComponents();
     platform::registerAudioComponents();
-    registerPersistentComponents();
+    registerSoundComponents();
+    registerDataComponents();
+    registerScreenComponents();  // the keep-alive root
     registerAdComponents();
     registerNetworkComponents();
     registerSocialComponents();
