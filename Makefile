@@ -49,10 +49,10 @@ test-asan: setup
 fuzz:
 	$(SAN_ENV) bash scripts/fuzz.sh -t $(FUZZ_SECONDS) -b $(SAN_DIR)
 
-# A packager's plain Release configure (no preset, so no -Werror) must build the programs; only
-# they are built, so the check costs CI little.
+# A packager's plain Release configure (no preset, so no -Werror, CMake's default generator) must
+# build the programs; only they are built, so the check costs CI little.
 release-check: setup
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTINTARO_BUILD_TESTS=OFF
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTINTARO_BUILD_TESTS=OFF
 	cmake --build build/release -j $(JOBS) --target tintaro tintaro-server tintaro-picture tintaro-synth
 
 clean:
