@@ -12,6 +12,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Resources.h"
+#include "support/ResourceSwap.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -35,15 +36,12 @@ class AudioTest : public ::testing::Test {
   void SetUp() override {
     platform::Engine::reset();
     platform::audioMixer().reset();
-    auto files = std::make_unique<platform::MemoryResources>();
-    files->put("Sound/Effect/TONE.wav", toneWav(0.5F));
-    files->put("Sound/Music/LONG.wav", toneWav(2.0F, 220.0F));
-    previous_ = platform::setResources(std::move(files));
+    resources_.files().put("Sound/Effect/TONE.wav", toneWav(0.5F));
+    resources_.files().put("Sound/Music/LONG.wav", toneWav(2.0F, 220.0F));
   }
   void TearDown() override {
     platform::Engine::reset();
     platform::closeAudio();
-    platform::setResources(std::move(previous_));
     platform::audioMixer().reset();
   }
 
@@ -62,7 +60,7 @@ class AudioTest : public ::testing::Test {
   }
 
  private:
-  std::unique_ptr<platform::ResourceProvider> previous_;
+  testing_support::ResourceSwap<> resources_;  // the test tones in memory
 };
 
 }  // namespace audiotest

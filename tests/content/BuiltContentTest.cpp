@@ -21,6 +21,7 @@
 #include "Picture.h"
 #include "picture/PictureRecord.h"
 #include "platform/base/Resources.h"
+#include "support/ResourceSwap.h"
 
 namespace {
 
@@ -167,13 +168,10 @@ std::vector<ItemRow> itemRows(const std::string& table) {
 class BuiltContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = platform::setResources(std::make_unique<platform::FolderResources>(kAssets.string()));
     auto read = picture::readCatalogue((kContent / "catalogue.json").string());
     ASSERT_TRUE(read.value) << read.error;
     catalogue_ = *read.value;
   }
-  void TearDown() override { platform::setResources(std::move(previous_)); }
-
   // The catalogue pack holding a stage, or nothing.
   const picture::PackInfo* packOf(const std::string& stage) const {
     for (const auto& pack : catalogue_.packs) {
@@ -185,7 +183,7 @@ class BuiltContent : public ::testing::Test {
   }
 
   picture::Catalogue catalogue_;
-  std::unique_ptr<platform::ResourceProvider> previous_;
+  testing_support::ResourceSwap<platform::FolderResources> assets_{kAssets.string()};  // the built assets
 };
 
 TEST_F(BuiltContent, StageRowsNameBuiltPicturesWithTruthfulColumns) {

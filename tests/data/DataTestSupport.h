@@ -13,22 +13,16 @@
 #include "data/StageManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/Resources.h"
+#include "support/LogCapture.h"
+#include "support/ResourceSwap.h"
 
 class DataTables : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto memory = std::make_unique<platform::MemoryResources>();
-    memory_ = memory.get();
-    previous_ = platform::setResources(std::move(memory));
-    previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
-      if (level == platform::LogLevel::Error) errors_.emplace_back(text);
-    });
     resetCatalogues();
   }
   void TearDown() override {
     resetCatalogues();
-    platform::setResources(std::move(previous_));
-    platform::setLogSink(previousSink_);
   }
 
   static void resetCatalogues() {
@@ -74,10 +68,10 @@ class DataTables : public ::testing::Test {
     return text;
   }
 
-  platform::MemoryResources* memory_ = nullptr;
-  std::vector<std::string> errors_;
+  testing_support::ResourceSwap<> resources_;  // memory files for the test
+  platform::MemoryResources* memory_ = &resources_.files();
+  testing_support::LogCapture errorLog_;  // the errors logged during the test
+  std::vector<std::string>& errors_ = errorLog_.lines;
 
  private:
-  std::unique_ptr<platform::ResourceProvider> previous_;
-  platform::LogSink previousSink_;
 };

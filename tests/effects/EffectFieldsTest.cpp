@@ -6,6 +6,7 @@
 #include "platform/base/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/RenderComponents.h"
+#include "support/ResourceSwap.h"
 
 namespace effectstest {
 namespace {
@@ -18,13 +19,9 @@ class EffectFields : public EffectsTest {
     EffectsTest::SetUp();
     registerRenderComponents();
     registerEffectComponents();
-    auto memory = std::make_unique<MemoryResources>();
-    files_ = memory.get();
-    previous_ = setResources(std::move(memory));
   }
   void TearDown() override {
     EffectsTest::TearDown();
-    setResources(std::move(previous_));
   }
   // A scene with one object "Piece" carrying a renderer and the given components (JSON text).
   bool load(const std::string& components) {
@@ -33,10 +30,10 @@ class EffectFields : public EffectsTest {
     return SceneManager::loadScene("Fx");
   }
 
-  MemoryResources* files_ = nullptr;
+  testing_support::ResourceSwap<> resources_;  // memory files for the test
+  MemoryResources* files_ = &resources_.files();
 
  private:
-  std::unique_ptr<ResourceProvider> previous_;
 };
 
 TEST_F(EffectFields, ReadsEveryParameter) {

@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/LogCapture.h"
 
 namespace effectstest {
 
@@ -74,13 +75,9 @@ class EffectsTest : public ::testing::Test {
 
   void SetUp() override {
     platform::Engine::reset();
-    previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
-      if (level == platform::LogLevel::Error) errors_.emplace_back(text);
-    });
   }
   void TearDown() override {
     platform::Engine::reset();
-    platform::setLogSink(previousSink_);
   }
 
   // An object showing the sample picture (pivot at the centre, 1 pixel per world unit).
@@ -118,10 +115,10 @@ class EffectsTest : public ::testing::Test {
 
   static std::vector<Color32> plain(int w = kW, int h = kH) { return samplePicture(w, h); }
 
-  std::vector<std::string> errors_;
+  testing_support::LogCapture errorLog_;  // the errors logged during the test
+  std::vector<std::string>& errors_ = errorLog_.lines;
 
  private:
-  platform::LogSink previousSink_;
 };
 
 }  // namespace effectstest

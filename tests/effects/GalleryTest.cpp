@@ -14,6 +14,7 @@
 #include "platform/render/TextureFiles.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/Screen.h"
+#include "support/ResourceSwap.h"
 
 namespace effectstest {
 namespace {
@@ -33,11 +34,9 @@ class Gallery : public EffectsTest {
     registerRenderComponents();
     registerDemoComponents();
     registerEffectComponents();
-    previous_ = setResources(std::make_unique<FolderResources>(TINTARO_SOURCE_DIR "/assets"));
   }
   void TearDown() override {
     EffectsTest::TearDown();
-    setResources(std::move(previous_));
     setScreenSize(1080, 1920);
   }
 
@@ -67,7 +66,7 @@ class Gallery : public EffectsTest {
   }
 
  private:
-  std::unique_ptr<ResourceProvider> previous_;
+  testing_support::ResourceSwap<FolderResources> assets_{TINTARO_SOURCE_DIR "/assets"};  // the sources' assets
 };
 
 TEST_F(Gallery, EveryEffectShowsMidWayBesideThePlainFace) {

@@ -14,6 +14,8 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "support/LogCapture.h"
+#include "support/ResourceSwap.h"
 
 namespace enginetest {
 
@@ -56,17 +58,9 @@ class EngineTest : public ::testing::Test {
     platform::Engine::reset();
     journal().clear();
     platform::ComponentRegistry::add<Probe>("Probe");
-    previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
-      if (level == platform::LogLevel::Error) errors_.emplace_back(text);
-    });
-    auto memory = std::make_unique<platform::MemoryResources>();
-    files_ = memory.get();
-    previousResources_ = platform::setResources(std::move(memory));
   }
   void TearDown() override {
     platform::Engine::reset();
-    platform::setLogSink(previousSink_);
-    platform::setResources(std::move(previousResources_));
   }
 
   static void steps(int count) {
@@ -87,12 +81,10 @@ class EngineTest : public ::testing::Test {
     return false;
   }
 
-  std::vector<std::string> errors_;
-  platform::MemoryResources* files_ = nullptr;
-
- private:
-  platform::LogSink previousSink_;
-  std::unique_ptr<platform::ResourceProvider> previousResources_;
+  testing_support::LogCapture errorLog_;  // the errors logged during the test
+  std::vector<std::string>& errors_ = errorLog_.lines;
+  testing_support::ResourceSwap<> resources_;  // memory files for the test
+  platform::MemoryResources* files_ = &resources_.files();
 };
 
 using Lines = std::vector<std::string>;

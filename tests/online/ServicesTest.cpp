@@ -16,6 +16,7 @@
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/ServerGameServices.h"
 #include "screens/GameScenesFixture.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace online_test {
@@ -31,14 +32,12 @@ class ServicesTest : public scenes_test::GameScenes {
  protected:
   void SetUp() override {
     GameScenes::SetUp();
-    previousSink_ = platform::setLogSink([this](platform::LogLevel, std::string_view text) { lines_.emplace_back(text); });
     platform::setLogLevel(platform::LogLevel::Debug);
     server_.reply("signin.php", R"({"RESULT":0,"USERID":"u7","NAME":"Player 7","SECRET":"0123456789abcdef0123456789abcdef"})");
   }
   void TearDown() override {
     platform::Http::cancelAll();
     platform::setLogLevel(platform::LogLevel::Info);
-    platform::setLogSink(previousSink_);
     GameScenes::TearDown();
     platform::GameServices::setProvider(nullptr);
     platform::Notifications::setProvider(nullptr);
@@ -76,8 +75,8 @@ class ServicesTest : public scenes_test::GameScenes {
   GameServerFake server_;
   ServerGameServices* services_ = nullptr;
   SocialManager* social_ = nullptr;
-  std::vector<std::string> lines_;
-  platform::LogSink previousSink_;
+  testing_support::LogCapture log_{platform::LogLevel::Debug};  // every line logged during the test
+  std::vector<std::string>& lines_ = log_.lines;
 };
 
 TEST_F(ServicesTest, TheFirstSignInMakesTheAccountAndLaterRunsReuseItWithoutShowingTheSecret) {

@@ -17,6 +17,8 @@
 #include "platform/engine/Tween.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
+#include "support/LogCapture.h"
+#include "support/ResourceSwap.h"
 
 namespace picture_test {
 
@@ -52,17 +54,9 @@ class PictureTest : public ::testing::Test {
     platform::registerRenderComponents();
     platform::registerEffectComponents();
     platform::registerUiComponents();
-    auto memory = std::make_unique<platform::MemoryResources>();
-    memory_ = memory.get();
-    previous_ = platform::setResources(std::move(memory));
-    previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
-      if (level == platform::LogLevel::Error) errors_.emplace_back(text);
-    });
   }
   void TearDown() override {
     platform::Engine::reset();
-    platform::setResources(std::move(previous_));
-    platform::setLogSink(previousSink_);
   }
 
   void putPicture(const std::string& name, std::int32_t width, std::int32_t height, const std::vector<Entry>& palette,
@@ -73,12 +67,12 @@ class PictureTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) platform::Engine::step(platform::Time::kFixedDeltaTime);
   }
 
-  platform::MemoryResources* memory_ = nullptr;
-  std::vector<std::string> errors_;
+  testing_support::ResourceSwap<> resources_;  // memory files for the test
+  platform::MemoryResources* memory_ = &resources_.files();
+  testing_support::LogCapture errorLog_;  // the errors logged during the test
+  std::vector<std::string>& errors_ = errorLog_.lines;
 
  private:
-  std::unique_ptr<platform::ResourceProvider> previous_;
-  platform::LogSink previousSink_;
 };
 
 }  // namespace picture_test

@@ -13,6 +13,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/Resources.h"
 #include "support/RunLength.h"
+#include "support/LogCapture.h"
+#include "support/ResourceSwap.h"
 
 namespace {
 
@@ -22,26 +24,18 @@ using platform::Bytes;
 class PictureResources : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto memory = std::make_unique<platform::MemoryResources>();
-    memory_ = memory.get();
-    previous_ = platform::setResources(std::move(memory));
-    previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
-      if (level == platform::LogLevel::Error) errors_.emplace_back(text);
-    });
   }
   void TearDown() override {
-    platform::setResources(std::move(previous_));
-    platform::setLogSink(previousSink_);
   }
 
   void put(const std::string& path, const Bytes& bytes) { memory_->put(path + ".bytes", bytes); }
 
-  platform::MemoryResources* memory_ = nullptr;
-  std::vector<std::string> errors_;
+  testing_support::ResourceSwap<> resources_;  // memory files for the test
+  platform::MemoryResources* memory_ = &resources_.files();
+  testing_support::LogCapture errorLog_;  // the errors logged during the test
+  std::vector<std::string>& errors_ = errorLog_.lines;
 
  private:
-  std::unique_ptr<platform::ResourceProvider> previous_;
-  platform::LogSink previousSink_;
 };
 
 Bytes pack(const Bytes& content) { return testing_support::packRuns(content); }

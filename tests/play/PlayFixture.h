@@ -48,6 +48,8 @@
 #include "sound/SoundManager.h"
 #include "support/LayeredResources.h"
 #include "support/TempDir.h"
+#include "support/LogCapture.h"
+#include "support/ResourceSwap.h"
 
 namespace play_test {
 
@@ -88,16 +90,10 @@ class PlayScene : public ::testing::Test {
     registerGameComponents();
     platform::openAudio("dummy");
     platform::seedRandom(20261222);
-    auto layered = std::make_unique<LayeredResources>();
-    files_ = &layered->memory;
-    previousResources_ = platform::setResources(std::move(layered));
     previousPrefs_ = platform::setPreferences(nullptr);
     auto ads = std::make_unique<InstantAds>();
     ads_ = ads.get();
     previousAds_ = platform::Ads::setProvider(std::move(ads));
-    previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
-      if (level == platform::LogLevel::Error) errors_.emplace_back(text);
-    });
     resetSingletons();
     platform::Input::state() = platform::InputState{};
     backend_ = platform::HeadlessBackend::create(kScreenWidth, kScreenHeight);
@@ -112,8 +108,6 @@ class PlayScene : public ::testing::Test {
     platform::closeAudio();
     platform::Ads::setProvider(std::move(previousAds_));
     platform::setPreferences(std::move(previousPrefs_));
-    platform::setResources(std::move(previousResources_));
-    platform::setLogSink(previousSink_);
   }
 
   static void resetSingletons() {
@@ -254,17 +248,17 @@ class PlayScene : public ::testing::Test {
     return texture;
   }
 
-  std::vector<std::string> errors_;
-  platform::MemoryResources* files_ = nullptr;
+  testing_support::LogCapture errorLog_;  // the errors logged during the test
+  std::vector<std::string>& errors_ = errorLog_.lines;
+  testing_support::ResourceSwap<LayeredResources> resources_;  // memory files over the assets
+  platform::MemoryResources* files_ = &resources_.files().memory;
   InstantAds* ads_ = nullptr;
   std::unique_ptr<platform::HeadlessBackend> backend_;
   testing_support::TempDir scratch_{"tintaro-play"};
 
  private:
-  std::unique_ptr<platform::ResourceProvider> previousResources_;
   std::unique_ptr<platform::Preferences> previousPrefs_;
   std::unique_ptr<platform::AdProvider> previousAds_;
-  platform::LogSink previousSink_;
 };
 
 }  // namespace play_test

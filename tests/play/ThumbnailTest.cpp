@@ -11,6 +11,7 @@
 #include "platform/render/TextureFiles.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Widgets.h"
+#include "support/ResourceSwap.h"
 
 namespace {
 
@@ -18,9 +19,6 @@ class Thumbnails : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::Engine::reset();
-    auto memory = std::make_unique<platform::MemoryResources>();
-    memory_ = memory.get();
-    previous_ = platform::setResources(std::move(memory));
     stage_.mstr_ThumbReady = "cat_ready";
     stage_.mstr_ThumbComplete = "cat_complete";
     putTexture("cat_ready", 300, 150);
@@ -28,16 +26,15 @@ class Thumbnails : public ::testing::Test {
   }
   void TearDown() override {
     platform::Engine::reset();
-    platform::setResources(std::move(previous_));
   }
   void putTexture(const std::string& name, int w, int h) {
     auto texture = platform::Texture::create(w, h);
     memory_->put("Data/Image/" + name + ".png", platform::encodePng(*texture));
   }
 
-  platform::MemoryResources* memory_ = nullptr;
+  testing_support::ResourceSwap<> resources_;  // memory files for the test
+  platform::MemoryResources* memory_ = &resources_.files();
   StageItem stage_;
-  std::unique_ptr<platform::ResourceProvider> previous_;
 };
 
 TEST_F(Thumbnails, UiSpriteGetsTheChosenThumbnailFittedInTwoHundredUnits) {

@@ -20,6 +20,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "support/TempDir.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -32,12 +33,8 @@ class PrefsFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     file_ = (folder_ / "prefs.sqlite").string();
-    previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
-      if (level == platform::LogLevel::Error) errors_.emplace_back(text);
-    });
   }
   void TearDown() override {
-    platform::setLogSink(previousSink_);
   }
 
   std::unique_ptr<platform::SqlitePreferences> openStore(const std::string& key = kKey) {
@@ -67,8 +64,8 @@ class PrefsFolder : public ::testing::Test {
   testing_support::TempDir scratch_{"tintaro-prefs"};
   const fs::path folder_ = scratch_.path();
   std::string file_;
-  platform::LogSink previousSink_;
-  std::vector<std::string> errors_;
+  testing_support::LogCapture errorLog_;  // the errors logged during the test
+  std::vector<std::string>& errors_ = errorLog_.lines;
 };
 
 const std::vector<std::pair<std::string, std::string>>& oddEntries() {

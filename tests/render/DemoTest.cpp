@@ -17,6 +17,7 @@
 #include "platform/render/TextureFiles.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/Screen.h"
+#include "support/ResourceSwap.h"
 #include "util/VelCamera.h"
 
 namespace platform {
@@ -32,11 +33,9 @@ class Demo : public ::testing::Test {
     registerDemoComponents();
     registerCameraHelpers();
     Engine::reset();
-    previous_ = setResources(std::make_unique<FolderResources>(TINTARO_SOURCE_DIR "/assets"));
   }
   void TearDown() override {
     Engine::reset();
-    setResources(std::move(previous_));
     Input::state() = InputState();
     setScreenSize(1080, 1920);
   }
@@ -58,7 +57,7 @@ class Demo : public ::testing::Test {
     return decodePng(png);
   }
 
-  std::unique_ptr<ResourceProvider> previous_;
+  testing_support::ResourceSwap<FolderResources> assets_{TINTARO_SOURCE_DIR "/assets"};  // the sources' assets
   testing_support::TempDir scratch_{"tintaro-demo"};
   std::filesystem::path dir_ = scratch_.path() / "shots";
 };

@@ -10,6 +10,8 @@
 #include "platform/render/TextureFiles.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/LogCapture.h"
+#include "support/ResourceSwap.h"
 
 namespace platform {
 namespace {
@@ -19,29 +21,18 @@ class SceneFields : public ::testing::Test {
   void SetUp() override {
     registerRenderComponents();
     Engine::reset();
-    auto memory = std::make_unique<MemoryResources>();
     TextureRef tile = Texture::create(4, 2);
-    memory->put("Data/Background/tile.png", encodePng(*tile));
-    memory_ = memory.get();
-    previous_ = setResources(std::move(memory));
-    previousSink_ = setLogSink([this](LogLevel level, std::string_view text) {
-      if (level == LogLevel::Error) errors_ += std::string(text) + "\n";
-    });
+    memory_->put("Data/Background/tile.png", encodePng(*tile));
   }
-  void TearDown() override {
-    Engine::reset();
-    setResources(std::move(previous_));
-    setLogSink(previousSink_);
-  }
+  void TearDown() override { Engine::reset(); }
   bool load(const std::string& json) {
     memory_->put("Scenes/Test.json", json);
     return SceneManager::loadScene("Test");
   }
 
-  MemoryResources* memory_ = nullptr;
-  std::unique_ptr<ResourceProvider> previous_;
-  LogSink previousSink_;
-  std::string errors_;
+  testing_support::ResourceSwap<> resources_;  // memory files for the test
+  MemoryResources* memory_ = &resources_.files();
+  testing_support::LogCapture errors_;  // the errors logged during the test
 };
 
 TEST_F(SceneFields, CameraAndSpriteRendererReadTheirFields) {
@@ -52,7 +43,7 @@ TEST_F(SceneFields, CameraAndSpriteRendererReadTheirFields) {
     {"name": "Tile", "components": [
       {"type": "SpriteRenderer", "texture": "Data/Background/tile", "pixelsPerUnit": 2, "pivot": [0, 0],
        "material": "Backdrop", "sortingOrder": -3, "color": [1, 1, 1, 0.5], "flipX": true}]}]})"))
-      << errors_;
+      << errors_.text();
   auto* camera = GameObject::find("Game Camera")->getComponent<Camera>();
   ASSERT_NE(camera, nullptr);
   EXPECT_FLOAT_EQ(camera->orthographicSize(), 480.0F);
@@ -88,11 +79,11 @@ TEST_F(SceneFields, BadFieldsAreNamedAndTheSceneIsNotBuilt) {
        "SpriteRenderer.pixelsPerUnit"},
   };
   for (const Case& c : cases) {
-    errors_.clear();
+    errors_.lines.clear();
     std::string scene = std::string(R"({"objects": [{"name": "Thing", "components": [)") + c.component + "]}]}";
     EXPECT_FALSE(load(scene)) << c.component;
-    EXPECT_NE(errors_.find(c.fragment), std::string::npos) << errors_;
-    EXPECT_NE(errors_.find("Thing"), std::string::npos) << errors_;
+    EXPECT_NE(errors_.text().find(c.fragment), std::string::npos) << errors_.text();
+    EXPECT_NE(errors_.text().find("Thing"), std::string::npos) << errors_.text();
     EXPECT_EQ(GameObject::find("Thing"), nullptr);
   }
 }

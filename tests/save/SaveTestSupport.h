@@ -27,6 +27,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/Preferences.h"
 #include "support/TempDir.h"
+#include "support/LogCapture.h"
+#include "support/ResourceSwap.h"
 
 namespace save_test {
 
@@ -50,15 +52,9 @@ class SaveFixture : public ::testing::Test {
   void SetUp() override {
     platform::Engine::reset();
     platform::seedRandom(7);
-    auto memory = std::make_unique<platform::MemoryResources>();
-    memory_ = memory.get();
-    previousResources_ = platform::setResources(std::move(memory));
     previousPrefs_ = platform::setPreferences(nullptr);
     previousFolder_ = platform::dataFolder();
     platform::setDataFolder(dataFolder_.str());
-    previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
-      if (level == platform::LogLevel::Error || level == platform::LogLevel::Warning) log_.emplace_back(text);
-    });
     putTables(stageCount_);
     resetSingletons();
     makeManagers();
@@ -68,8 +64,6 @@ class SaveFixture : public ::testing::Test {
     resetSingletons();
     platform::setPreferences(std::move(previousPrefs_));
     platform::setDataFolder(previousFolder_);
-    platform::setResources(std::move(previousResources_));
-    platform::setLogSink(previousSink_);
   }
 
   void putTables(int stages) {
@@ -119,13 +113,13 @@ class SaveFixture : public ::testing::Test {
 
   testing_support::TempDir dataFolder_{"tintaro-save-data"};
   int stageCount_ = 10;
-  platform::MemoryResources* memory_ = nullptr;
-  std::vector<std::string> log_;
+  testing_support::ResourceSwap<> resources_;  // memory files for the test
+  platform::MemoryResources* memory_ = &resources_.files();
+  testing_support::LogCapture warnings_{platform::LogLevel::Warning};  // warnings and errors logged
+  std::vector<std::string>& log_ = warnings_.lines;
 
  private:
-  std::unique_ptr<platform::ResourceProvider> previousResources_;
   std::unique_ptr<platform::Preferences> previousPrefs_;
-  platform::LogSink previousSink_;
   std::string previousFolder_;
 };
 

@@ -37,6 +37,8 @@
 #include "sound/SoundManager.h"
 #include "support/LayeredResources.h"
 #include "util/VelText.h"
+#include "support/LogCapture.h"
+#include "support/ResourceSwap.h"
 
 namespace scenes_test {
 
@@ -51,13 +53,7 @@ class GameScenes : public ::testing::Test {
     registerGameComponents();
     platform::openAudio("dummy");
     platform::seedRandom(20261224);
-    auto layered = std::make_unique<LayeredResources>();
-    files_ = layered.get();
-    previousResources_ = platform::setResources(std::move(layered));
     previousPrefs_ = platform::setPreferences(nullptr);
-    previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
-      if (level == platform::LogLevel::Error) errors_.emplace_back(text);
-    });
     resetSingletons();
     platform::Input::state() = platform::InputState{};
     platform::Application::setRecordUrls(true);
@@ -75,8 +71,6 @@ class GameScenes : public ::testing::Test {
     platform::setScreenSize(1080, 1920);
     platform::closeAudio();
     platform::setPreferences(std::move(previousPrefs_));
-    platform::setResources(std::move(previousResources_));
-    platform::setLogSink(previousSink_);
   }
 
   static void resetSingletons() {
@@ -156,14 +150,14 @@ class GameScenes : public ::testing::Test {
     return backend_->device();
   }
 
-  std::vector<std::string> errors_;
-  LayeredResources* files_ = nullptr;
+  testing_support::LogCapture errorLog_;  // the errors logged during the test
+  std::vector<std::string>& errors_ = errorLog_.lines;
+  testing_support::ResourceSwap<LayeredResources> resources_;  // memory files over the assets
+  LayeredResources* files_ = &resources_.files();
   std::unique_ptr<platform::HeadlessBackend> backend_;
 
  private:
-  std::unique_ptr<platform::ResourceProvider> previousResources_;
   std::unique_ptr<platform::Preferences> previousPrefs_;
-  platform::LogSink previousSink_;
 };
 
 }  // namespace scenes_test

@@ -32,6 +32,8 @@
 #include "platform/ui/Widgets.h"
 #include "screens/ScreenComponents.h"
 #include "screens/UI_Tutorial.h"
+#include "support/LogCapture.h"
+#include "support/ResourceSwap.h"
 
 namespace screentest {
 
@@ -71,10 +73,6 @@ class ScreensTest : public ::testing::Test {
     platform::registerUiComponents();
     registerScreenComponents();
     platform::ComponentRegistry::add<Recorder>("Recorder");
-    previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
-      if (level == platform::LogLevel::Error) errors_.emplace_back(text);
-    });
-    previousResources_ = platform::setResources(std::make_unique<platform::FolderResources>(TINTARO_ASSETS_DIR));
     platform::Application::setRecordUrls(true);
     platform::Application::clearOpenedUrls();
     platform::Application::setDevelopmentHost(false);
@@ -89,8 +87,6 @@ class ScreensTest : public ::testing::Test {
     platform::Engine::reset();
     backend_.reset();
     platform::setScreenSize(1080, 1920);
-    platform::setLogSink(previousSink_);
-    platform::setResources(std::move(previousResources_));
   }
 
   // Loads the gallery scene and puts recorders on "Main Camera" and on a root "Receiver".
@@ -146,12 +142,12 @@ class ScreensTest : public ::testing::Test {
   }
 
   GameObject* receiver_ = nullptr;
-  std::vector<std::string> errors_;
+  testing_support::LogCapture errorLog_;  // the errors logged during the test
+  std::vector<std::string>& errors_ = errorLog_.lines;
   std::unique_ptr<platform::HeadlessBackend> backend_;
 
  private:
-  platform::LogSink previousSink_;
-  std::unique_ptr<platform::ResourceProvider> previousResources_;
+  testing_support::ResourceSwap<platform::FolderResources> assets_{TINTARO_ASSETS_DIR};  // the built assets
 };
 
 }  // namespace screentest

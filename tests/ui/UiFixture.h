@@ -26,21 +26,13 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/Widgets.h"
+#include "support/LayeredResources.h"
+#include "support/LogCapture.h"
+#include "support/ResourceSwap.h"
 
 namespace uitest {
 
 using namespace platform;
-
-// Files put in memory first, then the build's assets folder.
-class LayeredResources final : public ResourceProvider {
- public:
-  MemoryResources memory;
-  FolderResources folder{TINTARO_ASSETS_DIR};
-  std::optional<Bytes> read(const std::string& fileName) const override {
-    if (auto bytes = memory.read(fileName)) return bytes;
-    return folder.read(fileName);
-  }
-};
 
 class UiTest : public ::testing::Test {
  protected:
@@ -49,12 +41,6 @@ class UiTest : public ::testing::Test {
     registerRenderComponents();
     registerUiComponents();
     registerEffectComponents();  // the gallery shows the sprite effects on UI sprites
-    previousSink_ = setLogSink([this](LogLevel level, std::string_view text) {
-      if (level == LogLevel::Error) errors_.emplace_back(text);
-    });
-    auto layered = std::make_unique<LayeredResources>();
-    files_ = &layered->memory;
-    previousResources_ = setResources(std::move(layered));
     Input::state() = InputState{};
   }
   void TearDown() override {
@@ -62,8 +48,6 @@ class UiTest : public ::testing::Test {
     Input::state() = InputState{};
     backend_.reset();
     setScreenSize(1080, 1920);
-    setLogSink(previousSink_);
-    setResources(std::move(previousResources_));
   }
 
   // A headless screen of the given pixel size (the UI scale follows from it).
@@ -116,13 +100,11 @@ class UiTest : public ::testing::Test {
   // Pixels of a world point of the UI tree, for the mouse.
   static Vec2 px(const UIRoot& root, Vec2 world) { return root.worldToScreen(world); }
 
-  std::vector<std::string> errors_;
-  MemoryResources* files_ = nullptr;
+  testing_support::LogCapture errorLog_;  // the errors logged during the test
+  std::vector<std::string>& errors_ = errorLog_.lines;
+  testing_support::ResourceSwap<testing_support::LayeredResources> resources_;  // memory files over the assets
+  MemoryResources* files_ = &resources_.files().memory;
   std::unique_ptr<HeadlessBackend> backend_;
-
- private:
-  LogSink previousSink_;
-  std::unique_ptr<ResourceProvider> previousResources_;
 };
 
 }  // namespace uitest

@@ -17,6 +17,8 @@
 #include "platform/base/Resources.h"
 #include "util/VelLocal.h"
 #include "util/VelText.h"
+#include "support/LogCapture.h"
+#include "support/ResourceSwap.h"
 
 namespace {
 
@@ -24,26 +26,18 @@ namespace {
 class VelLocalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto memory = std::make_unique<platform::MemoryResources>();
-    memory->put("Localization/ko.json", std::string("{}"));
-    memory->put("Localization/en.json", std::string(R"({"확인":"OK","두 줄의 글":"Two lines","{0}개 완료":"{0} done"})"));
-    memory_ = memory.get();
-    previous_ = platform::setResources(std::move(memory));
-    previousSink_ = platform::setLogSink([this](platform::LogLevel level, std::string_view text) {
-      if (level == platform::LogLevel::Error) errors_.emplace_back(text);
-    });
+    memory_->put("Localization/ko.json", std::string("{}"));
+    memory_->put("Localization/en.json", std::string(R"({"확인":"OK","두 줄의 글":"Two lines","{0}개 완료":"{0} done"})"));
   }
   void TearDown() override {
     memory_->put("Localization/ko.json", std::string("{}"));
     platform::localization().setLanguage("Korean");
-    platform::setLogSink(previousSink_);
-    platform::setResources(std::move(previous_));
   }
 
-  platform::MemoryResources* memory_ = nullptr;
-  std::unique_ptr<platform::ResourceProvider> previous_;
-  platform::LogSink previousSink_;
-  std::vector<std::string> errors_;
+  testing_support::ResourceSwap<> resources_;  // memory files for the test
+  platform::MemoryResources* memory_ = &resources_.files();
+  testing_support::LogCapture errorLog_;  // the errors logged during the test
+  std::vector<std::string>& errors_ = errorLog_.lines;
 };
 
 TEST_F(VelLocalTest, EnglishTranslatesKeysWithoutLineFeeds) {
