@@ -1,6 +1,6 @@
 // VelColorChange: the hue cycle over time on a world or a UI sprite, saturation and value taken
 // from the change colour, the original colour given back, and a period of 0 refused.
-#include "EffectsTestSupport.h"
+#include "effects/EffectsTestSupport.h"
 #include "platform/ui/Widgets.h"
 #include "util/VelColorChange.h"
 #include "util/VelUtility.h"
