@@ -1,9 +1,6 @@
 // The music collection's playlist over the sound manager's tracks.
 #include "data/BGMManager.h"
 
-#include <vector>
-
-#include "platform/base/Random.h"
 #include "sound/SoundManager.h"
 
 CollectionManager* BGMManager::pInstance = nullptr;
@@ -23,9 +20,8 @@ void BGMManager::playNext() {
   if (getPlayingItem() != nullptr) {
     start = mn_PlayingBGM;
   } else {
-    const std::vector<std::int32_t> selected = selectedPositions();
-    if (selected.empty()) return;
-    start = selected[static_cast<std::size_t>(platform::randomRange(0, static_cast<int>(selected.size())))];
+    start = randomSelectedPosition();
+    if (start < 0) return;
   }
   // The modulus is count - 1, not count, on purpose: the walk never reaches the table's last
   // track (only a preview plays it) and ends on the playing track, so a sole selected track repeats.

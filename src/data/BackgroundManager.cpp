@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/base/Log.h"
-#include "platform/base/Random.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/TextureFiles.h"
 #include "platform/render/SceneBackdrop.h"
@@ -37,10 +36,7 @@ void BackgroundManager::onBecameInstance() {
 
 void BackgroundManager::apply() {
   if (!mp_Skybox.empty() && !mlst_Items.empty()) {
-    const std::vector<std::int32_t> selected = selectedPositions();
-    const std::int32_t position =
-        selected.empty() ? 0
-                         : selected[static_cast<std::size_t>(platform::randomRange(0, static_cast<int>(selected.size())))];
+    const std::int32_t position = std::max(randomSelectedPosition(), 0);
     const std::string& key = mlst_Items[static_cast<std::size_t>(position)].mstr_Key;
     platform::MaterialRef match;
     for (const platform::MaterialRef& material : mp_Skybox) {

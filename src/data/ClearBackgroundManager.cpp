@@ -1,9 +1,7 @@
 // Stage-background choice from the selected stage backgrounds.
 #include "data/ClearBackgroundManager.h"
 
-#include <vector>
-
-#include "platform/base/Random.h"
+#include <algorithm>
 
 CollectionManager* ClearBackgroundManager::pInstance = nullptr;
 
@@ -11,8 +9,6 @@ CollectionManager*& ClearBackgroundManager::instanceSlot() { return pInstance; }
 
 std::string ClearBackgroundManager::apply() const {
   if (mlst_Items.empty()) return "";
-  const std::vector<std::int32_t> selected = selectedPositions();
-  if (selected.empty()) return mlst_Items.front().mstr_Key;
-  const int pick = platform::randomRange(0, static_cast<int>(selected.size()));
-  return mlst_Items[static_cast<std::size_t>(selected[static_cast<std::size_t>(pick)])].mstr_Key;
+  const std::int32_t position = randomSelectedPosition();
+  return mlst_Items[static_cast<std::size_t>(std::max(position, 0))].mstr_Key;
 }

@@ -2,12 +2,14 @@
 #include "data/CollectionManager.h"
 
 #include <optional>
+#include <vector>
 
 #include "data/DataLoader.h"
 #include "data/StageManager.h"
 #include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/KeptInstance.h"
 #include "util/VelSave.h"
 
 CollectionItem* CollectionManager::getItem(std::int32_t nIndex) {
@@ -16,20 +18,13 @@ CollectionItem* CollectionManager::getItem(std::int32_t nIndex) {
 }
 
 void CollectionManager::awake() {
-  CollectionManager*& slot = instanceSlot();
-  if (slot != nullptr && slot != this) {
-    gameObject().destroy();
-    return;
-  }
-  platform::SceneManager::markKeepAlive(&gameObject());
-  slot = this;
+  if (!platform::keepFirstInstance(instanceSlot(), *this)) return;
   LoadData();
   onBecameInstance();
 }
 
 void CollectionManager::onDestroy() {
-  CollectionManager*& slot = instanceSlot();
-  if (slot == this) slot = nullptr;
+  platform::releaseInstance(instanceSlot(), *this);
 }
 
 void CollectionManager::LoadData() {
@@ -114,10 +109,11 @@ void CollectionManager::resetItems() {
   for (CollectionItem& item : mlst_Items) item.reset();
 }
 
-std::vector<std::int32_t> CollectionManager::selectedPositions() const {
+std::int32_t CollectionManager::randomSelectedPosition() const {
   std::vector<std::int32_t> positions;
   for (std::int32_t i = 0; i < getCount(); ++i) {
     if (mlst_Items[static_cast<std::size_t>(i)].mbln_Selected) positions.push_back(i);
   }
-  return positions;
+  if (positions.empty()) return -1;
+  return positions[static_cast<std::size_t>(platform::randomRange(0, static_cast<int>(positions.size())))];
 }

@@ -42,8 +42,9 @@ class CollectionManager : public platform::Component {
   void awake() override;
   void onDestroy() override;
 
-  // List positions of the selected items, in order.
-  std::vector<std::int32_t> selectedPositions() const;
+  // The list position of one selected item, picked at random (one draw of the engine's random
+  // numbers), or -1 when none is selected.
+  std::int32_t randomSelectedPosition() const;
 
   std::vector<CollectionItem> mlst_Items;
 

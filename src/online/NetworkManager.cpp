@@ -11,8 +11,8 @@
 #include "platform/base/Random.h"
 #include "platform/engine/Commands.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/KeptInstance.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/engine/Timers.h"
 #include "platform/net/Http.h"
 #include "platform/services/GameServices.h"
@@ -96,12 +96,7 @@ NetworkManager::NetworkManager(const NetworkManager& other)
     : platform::Component(other), mp_WorkItem(other.mp_WorkItem), mbln_Debug(other.mbln_Debug) {}
 
 void NetworkManager::awake() {
-  if (pInstance != nullptr && pInstance != this) {
-    gameObject().destroy();
-    return;
-  }
-  platform::SceneManager::markKeepAlive(&gameObject());
-  pInstance = this;
+  if (!platform::keepFirstInstance(pInstance, *this)) return;
   // Active only while the retry popup is up: its mark puts the back key on cmd_Retry_Cancel.
   platform::GameObject* backKey = platform::GameObject::create(kRetryBackKey, &gameObject());
   backKey->setActive(false);
@@ -111,7 +106,7 @@ void NetworkManager::awake() {
 }
 
 void NetworkManager::onDestroy() {
-  if (pInstance == this) pInstance = nullptr;
+  platform::releaseInstance(pInstance, *this);
 }
 
 // --- sending -------------------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 #include "data/GameData.h"
 #include "data/StageManager.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/KeptInstance.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/services/GameServices.h"
 #include "screens/PopupManager.h"
 
@@ -29,12 +29,7 @@ SocialManager::SocialManager(const SocialManager& other)
     : platform::Component(other), mbln_LoginWait(other.mbln_LoginWait), mbln_UserLogin(other.mbln_UserLogin) {}
 
 void SocialManager::awake() {
-  if (pInstance != nullptr && pInstance != this) {
-    gameObject().destroy();
-    return;
-  }
-  platform::SceneManager::markKeepAlive(&gameObject());
-  pInstance = this;
+  if (!platform::keepFirstInstance(pInstance, *this)) return;
 }
 
 void SocialManager::onEnable() {
@@ -65,7 +60,7 @@ void SocialManager::start() {
 
 void SocialManager::onDestroy() {
   platform::Notifications::unsubscribe(mn_PushSubscription);
-  if (pInstance == this) pInstance = nullptr;
+  platform::releaseInstance(pInstance, *this);
 }
 
 void SocialManager::Login() {

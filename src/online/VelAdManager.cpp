@@ -5,8 +5,8 @@
 #include "platform/app/Application.h"
 #include "platform/engine/Commands.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/KeptInstance.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/SceneManager.h"
 #include "screens/UIManager.h"
 
 VelAdManager* VelAdManager::pInstance = nullptr;
@@ -28,16 +28,11 @@ void VelAdManager::readFields(platform::FieldReader& fields) {
 }
 
 void VelAdManager::awake() {
-  if (pInstance != nullptr && pInstance != this) {
-    gameObject().destroy();
-    return;
-  }
-  platform::SceneManager::markKeepAlive(&gameObject());
-  pInstance = this;
+  if (!platform::keepFirstInstance(pInstance, *this)) return;
 }
 
 void VelAdManager::onDestroy() {
-  if (pInstance == this) pInstance = nullptr;
+  platform::releaseInstance(pInstance, *this);
 }
 
 void VelAdManager::onEnable() {

@@ -2,6 +2,7 @@
 #include "online/VelAnalytics.h"
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/KeptInstance.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/services/Analytics.h"
@@ -9,12 +10,7 @@
 VelAnalytics* VelAnalytics::pInstance = nullptr;
 
 void VelAnalytics::awake() {
-  if (pInstance != nullptr && pInstance != this) {
-    gameObject().destroy();
-    return;
-  }
-  platform::SceneManager::markKeepAlive(&gameObject());
-  pInstance = this;
+  if (!platform::keepFirstInstance(pInstance, *this)) return;
   platform::SceneManager::subscribeSceneChanged(
       [this](const platform::Scene& prev, const platform::Scene& next) { SceneChangeEvent(prev, next); }, &gameObject());
 }
@@ -24,7 +20,7 @@ void VelAnalytics::start() {
 }
 
 void VelAnalytics::onDestroy() {
-  if (pInstance == this) pInstance = nullptr;
+  platform::releaseInstance(pInstance, *this);
 }
 
 void VelAnalytics::FirstSend() { SceneHit(platform::SceneManager::activeSceneName()); }

@@ -2,7 +2,7 @@
 #include "sound/SoundManager.h"
 
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/KeptInstance.h"
 
 SoundManager* SoundManager::pInstance = nullptr;
 std::function<SoundManager::Switches()> SoundManager::switchSource_;
@@ -36,12 +36,7 @@ void SoundManager::readFields(platform::FieldReader& fields) {
 }
 
 void SoundManager::awake() {
-  if (pInstance != nullptr && pInstance != this) {
-    gameObject().destroy();
-    return;
-  }
-  platform::SceneManager::markKeepAlive(&gameObject());
-  pInstance = this;
+  if (!platform::keepFirstInstance(pInstance, *this)) return;
   LIST_BGMS.clear();
   LIST_EFFECTS.clear();
   if (const platform::GameObject* music = gameObject().findChild("BGM")) {
@@ -63,7 +58,7 @@ void SoundManager::awake() {
 }
 
 void SoundManager::onDestroy() {
-  if (pInstance == this) pInstance = nullptr;
+  platform::releaseInstance(pInstance, *this);
 }
 
 void SoundManager::PlayEffect(const std::string& name, float delay) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "platform/engine/KeptInstance.h"
 #include "platform/engine/SceneManager.h"
 
 using namespace platform;
@@ -48,24 +49,15 @@ class Linker : public Component {
   GameObject* seenAtAwake_ = nullptr;
 };
 
-// The keep-alive rule as game managers follow it: the first instance keeps itself, later copies
-// destroy their own object when created.
+// The keep-alive rule as game managers follow it (keepFirstInstance): the first instance keeps
+// itself, later copies destroy their own object when created.
 class Keeper : public Component {
  public:
   static inline Keeper* pInstance = nullptr;
 
  protected:
-  void awake() override {
-    if (pInstance != nullptr) {
-      gameObject().destroy();
-      return;
-    }
-    pInstance = this;
-    SceneManager::markKeepAlive(&gameObject());
-  }
-  void onDestroy() override {
-    if (pInstance == this) pInstance = nullptr;
-  }
+  void awake() override { keepFirstInstance(pInstance, *this); }
+  void onDestroy() override { releaseInstance(pInstance, *this); }
 };
 
 class SceneTest : public EngineTest {
@@ -219,6 +211,13 @@ TEST_F(SceneTest, KeepAliveObjectSurvivesLoadsAndLaterCopiesRemoveThemselves) {
   EXPECT_EQ(rootsNamed("B Only"), 0);
   EXPECT_EQ(rootsNamed("A Only"), 1);
   EXPECT_EQ(Keeper::pInstance, first->getComponent<Keeper>());
+
+  first->destroy();  // the kept one gone, the next scene's copy becomes the instance
+  steps(1);
+  EXPECT_EQ(Keeper::pInstance, nullptr);
+  ASSERT_TRUE(SceneManager::loadScene("SceneB"));
+  EXPECT_EQ(rootsNamed("DefaultManager"), 1);
+  EXPECT_NE(Keeper::pInstance, nullptr);
 }
 
 TEST_F(SceneTest, KeepAliveChildMovesToTheRoots) {
