@@ -7,22 +7,31 @@
 #include "platform/base/Resources.h"
 
 bool ResourceLoader::LoadCompress(const std::string& filename) {
+  const auto packed = platform::loadRawBytes(filename);
+  if (!packed) {
+    m_bytes = {};
+    mn_Pos = 0;
+    mstr_Name = filename;
+    return false;
+  }
+  return Unpack(*packed, filename);
+}
+
+bool ResourceLoader::Unpack(const std::vector<std::uint8_t>& packed, const std::string& name) {
   m_bytes = {};
   mn_Pos = 0;
-  mstr_Name = filename;
-  const auto packed = platform::loadRawBytes(filename);
-  if (!packed) return false;
-  const std::size_t length = packed->size();
+  mstr_Name = name;
+  const std::size_t length = packed.size();
   if (length % 2 != 0) {
-    platform::logError("picture resource '", filename, "' has an odd length of ", length,
+    platform::logError("picture resource '", name, "' has an odd length of ", length,
                        " bytes: the pair at byte ", length - 1, " has no count");
     return false;
   }
   // Pass 1 sizes the content so the buffer is allocated once, at its final size.
   std::size_t total = 0;
-  for (std::size_t k = 1; k < length; k += 2) total += (*packed)[k];
+  for (std::size_t k = 1; k < length; k += 2) total += packed[k];
   if (total > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    platform::logError("picture resource '", filename, "' unpacks to ", total,
+    platform::logError("picture resource '", name, "' unpacks to ", total,
                        " bytes, more than the cursor can address");
     return false;
   }
@@ -31,7 +40,7 @@ bool ResourceLoader::LoadCompress(const std::string& filename) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(total);
   for (std::size_t k = 0; k < length; k += 2) {
-    bytes.insert(bytes.end(), static_cast<std::size_t>((*packed)[k + 1]), (*packed)[k]);
+    bytes.insert(bytes.end(), static_cast<std::size_t>(packed[k + 1]), packed[k]);
   }
   m_bytes = std::move(bytes);
   return true;

@@ -12,6 +12,9 @@ class ResourceLoader {
   // Loads the raw-byte resource at `filename` and unpacks it. False when there is no such
   // resource or its length is odd (the last pair has no count); the loader then holds nothing.
   bool LoadCompress(const std::string& filename);
+  // The same for packed bytes already read (the picture tool reads files by path); `name` is
+  // kept for messages.
+  bool Unpack(const std::vector<std::uint8_t>& packed, const std::string& name);
   // Loads the resource and keeps its bytes as they are. False when there is no such resource.
   bool Load(const std::string& filename);
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "picture/PictureRecord.h"
 #include "platform/base/Resources.h"
 #include "support/ResourceSwap.h"
+#include "support/RunLength.h"
 
 namespace {
 
@@ -253,26 +255,25 @@ TEST_F(BuiltContent, EveryDrawnPictureIsBuiltAndEveryBuiltPictureIsListed) {
   }
 }
 
+// Every packed picture, read by the game and written again by the tool's record encoder and the
+// tests' own packer, gives back the file's bytes: the reader loses nothing the tool wrote.
 TEST_F(BuiltContent, GameReaderReadsEveryPackedPictureAsWritten) {
   int checked = 0;
   for (const auto& entry : fs::directory_iterator(kAssets / "Data/Image")) {
     if (entry.path().extension() != ".bytes") continue;
     const std::string name = entry.path().stem().string();
     SCOPED_TRACE(name);
-    auto ours = picture::readPackedFile(entry.path().string());
-    ASSERT_TRUE(ours.value) << ours.error;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const picture::Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto game = loadPictureRecord(name);
     ASSERT_TRUE(game) << "the game cannot read it";
-    EXPECT_EQ(game->width, ours.value->width);
-    EXPECT_EQ(game->height, ours.value->height);
-    ASSERT_EQ(game->palette.size(), ours.value->palette.size());
-    for (std::size_t i = 0; i < game->palette.size(); ++i) {
-      const auto& g = game->palette[i];
-      const auto& o = ours.value->palette[i];
-      EXPECT_EQ((picture::Entry{g.flag, {g.red, g.green, g.blue}}), o) << "palette entry " << i;
-    }
-    EXPECT_EQ(game->pixels, ours.value->pixels);
     EXPECT_FALSE(game->findBadPixel());
+    picture::Picture again;
+    again.width = game->width;
+    again.height = game->height;
+    for (const auto& g : game->palette) again.palette.push_back(picture::Entry{g.flag, {g.red, g.green, g.blue}});
+    again.pixels = game->pixels;
+    EXPECT_EQ(testing_support::packRuns(picture::encodeRecord(again)), file);
     ++checked;
   }
   EXPECT_GT(checked, 0);

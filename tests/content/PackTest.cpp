@@ -1,5 +1,6 @@
-// Packing drawn pictures: the record and its runs survive a round trip pixel for pixel, the record
-// starts at the bottom row, and bad sources are refused with messages that name what is wrong.
+// Packing drawn pictures: the record and its runs survive a round trip through the game's reader
+// pixel for pixel, the record starts at the bottom row, and bad sources and bad packed pictures are
+// refused with messages that name what is wrong.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "Pack.h"
 #include "Picture.h"
+#include "picture/ResourceLoader.h"
+#include "support/RunLength.h"
 
 namespace {
 
@@ -30,10 +33,9 @@ std::string packError(const std::string& svg, const std::string& paletteText) {
   return result.value ? std::string() : result.error;
 }
 
+// Written by the tool, packed by the tests' own packer, read back through the game's reader.
 picture::Picture roundTrip(const picture::Picture& original) {
-  auto content = picture::unpackRuns(picture::packRuns(picture::encodeRecord(original)));
-  EXPECT_TRUE(content.value) << content.error;
-  auto back = picture::decodeRecord(content.value.value_or(picture::Bytes{}));
+  auto back = picture::readPacked(testing_support::packRuns(picture::encodeRecord(original)), "round trip");
   EXPECT_TRUE(back.value) << back.error;
   return back.value.value_or(picture::Picture{});
 }
@@ -85,32 +87,54 @@ TEST(Pack, RunPackingTable) {
       {picture::Bytes(256, 7), {7, 255, 7, 1}},
       {picture::Bytes(600, 9), {9, 255, 9, 255, 9, 90}},
   };
+  // The game's reader unpacks what the tool packs.
+  ResourceLoader loader;
   for (const Case& c : cases) {
     EXPECT_EQ(picture::packRuns(c.content), c.packed) << c.content.size() << " bytes";
-    EXPECT_EQ(picture::unpackRuns(c.packed).value, c.content);
+    ASSERT_TRUE(loader.Unpack(picture::packRuns(c.content), "table")) << c.content.size() << " bytes";
+    EXPECT_EQ(loader.bytes(), c.content);
   }
-  EXPECT_FALSE(picture::unpackRuns({1, 2, 3}).value) << "an odd length has no count for its last pair";
-  EXPECT_EQ(picture::unpackRuns({4, 0, 4, 2}).value, (picture::Bytes{4, 4})) << "a count of 0 adds nothing";
 }
 
-TEST(Pack, MalformedRecordsAreRefused) {
+TEST(Pack, MalformedRecordsAreRefusedNamingTheFault) {
   picture::Picture good;
   good.width = 2;
   good.height = 1;
   good.palette = {{0, {1, 2, 3}}};
   good.pixels = {0, picture::kNoPixel};
   const picture::Bytes record = picture::encodeRecord(good);
-  picture::Bytes shortened(record.begin(), record.end() - 1);
   picture::Bytes badIndex = record;
   badIndex[19] = 1;  // the first pixel names entry 1 of a one-entry palette
   picture::Bytes negative = record;
   negative[3] = 0x80;  // width becomes negative
-  for (const auto& bytes : {shortened, badIndex, negative, picture::Bytes(11, 0)}) {
-    EXPECT_FALSE(picture::decodeRecord(bytes).value) << bytes.size() << " bytes";
+  picture::Picture wide;
+  wide.width = picture::kMaxSide + 1;
+  wide.height = 1;
+  wide.palette = good.palette;
+  wide.pixels.assign(static_cast<std::size_t>(wide.width), 0);
+  struct Case {
+    const char* what;
+    picture::Bytes packed;
+    const char* fault;  // a piece of the message
+  };
+  const std::vector<Case> cases{
+      {"shortened", testing_support::packRuns(picture::Bytes(record.begin(), record.end() - 1)), "remain"},
+      {"bad index", testing_support::packRuns(badIndex), "palette entry 1"},
+      {"negative width", testing_support::packRuns(negative), "negative"},
+      {"short header", testing_support::packRuns(picture::Bytes(11, 0)), "past the end"},
+      {"odd length", {1, 2, 3}, "odd length"},
+      {"too wide for the tool", testing_support::packRuns(picture::encodeRecord(wide)), "outside 0..4096"},
+  };
+  for (const Case& c : cases) {
+    const auto result = picture::readPacked(c.packed, "bad.bytes");
+    EXPECT_FALSE(result.value) << c.what;
+    EXPECT_NE(result.error.find("bad.bytes"), std::string::npos) << c.what << ": " << result.error;
+    EXPECT_NE(result.error.find(c.fault), std::string::npos) << c.what << ": " << result.error;
   }
   picture::Bytes trailing = record;
   trailing.push_back(42);
-  EXPECT_EQ(picture::decodeRecord(trailing).value, good) << "bytes after the pixels are ignored";
+  EXPECT_EQ(picture::readPacked(testing_support::packRuns(trailing), "trailing").value, good)
+      << "bytes after the pixels are ignored";
 }
 
 TEST(Pack, BadSourcesAreRefusedNamingTheFault) {

@@ -1,10 +1,14 @@
-// Record encoding and the run-length packing of stage pictures.
+// Record encoding and the run-length packing of stage pictures; reading through the game's reader.
 #include "Picture.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string_view>
 
+#include "picture/PictureRecord.h"
+#include "picture/ResourceLoader.h"
 #include "platform/base/Log.h"
 
 namespace picture {
@@ -43,25 +47,6 @@ void putInt(Bytes& out, std::int32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(pattern >> shift));
 }
 
-// A cursor over the record that refuses to read past its end.
-class Reader {
- public:
-  explicit Reader(const Bytes& bytes) : bytes_(bytes) {}
-  bool has(std::size_t count) const { return bytes_.size() - pos_ >= count; }
-  std::size_t position() const { return pos_; }
-  std::int32_t getInt() {
-    std::uint32_t pattern = 0;
-    for (int j = 0; j < 4; ++j) pattern |= static_cast<std::uint32_t>(bytes_[pos_ + static_cast<std::size_t>(j)]) << (8 * j);
-    pos_ += 4;
-    return static_cast<std::int32_t>(pattern);
-  }
-  std::uint8_t getByte() { return bytes_[pos_++]; }
-
- private:
-  const Bytes& bytes_;
-  std::size_t pos_ = 0;
-};
-
 }  // namespace
 
 Bytes encodeRecord(const Picture& picture) {
@@ -80,48 +65,6 @@ Bytes encodeRecord(const Picture& picture) {
   return out;
 }
 
-Result<Picture> decodeRecord(const Bytes& record) {
-  using R = Result<Picture>;
-  Reader in(record);
-  if (!in.has(12)) return R::failure(platform::concat("record of ", record.size(), " bytes is shorter than its 12-byte header"));
-  Picture picture;
-  picture.width = in.getInt();
-  picture.height = in.getInt();
-  const std::int32_t count = in.getInt();
-  if (picture.width < 0 || picture.height < 0 || picture.width > kMaxSide || picture.height > kMaxSide) {
-    return R::failure(platform::concat("record announces a size of ", picture.width, " x ", picture.height,
-                                       " pixels, outside 0..", kMaxSide));
-  }
-  if (count < 0 || count > kMaxPaletteEntries) {
-    return R::failure(platform::concat("record announces ", count, " palette entries, outside 0..", kMaxPaletteEntries));
-  }
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (!in.has(7)) return R::failure(platform::concat("palette entry ", i, " at byte ", in.position(), " runs past the end"));
-    Entry entry;
-    entry.flag = in.getInt();
-    entry.colour.red = in.getByte();
-    entry.colour.green = in.getByte();
-    entry.colour.blue = in.getByte();
-    picture.palette.push_back(entry);
-  }
-  const auto total = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
-  if (!in.has(total)) {
-    return R::failure(platform::concat("record holds ", record.size() - in.position(), " pixel bytes at byte ",
-                                       in.position(), " but announces ", total));
-  }
-  picture.pixels.reserve(total);
-  for (std::size_t i = 0; i < total; ++i) {
-    const std::uint8_t p = in.getByte();
-    if (p != kNoPixel && p >= picture.palette.size()) {
-      return R::failure(platform::concat("pixel ", i, " (x ", i % static_cast<std::size_t>(picture.width), ", y ",
-                                         i / static_cast<std::size_t>(picture.width), " from the bottom) names palette entry ",
-                                         int{p}, " of ", count));
-    }
-    picture.pixels.push_back(p);
-  }
-  return R{std::move(picture), {}};
-}
-
 Bytes packRuns(const Bytes& content) {
   Bytes out;
   std::size_t i = 0;
@@ -136,18 +79,6 @@ Bytes packRuns(const Bytes& content) {
   return out;
 }
 
-Result<Bytes> unpackRuns(const Bytes& packed) {
-  if (packed.size() % 2 != 0) {
-    return Result<Bytes>::failure(platform::concat("odd length of ", packed.size(), " bytes: the last pair has no count"));
-  }
-  std::size_t total = 0;
-  for (std::size_t k = 1; k < packed.size(); k += 2) total += packed[k];
-  Bytes out;
-  out.reserve(total);
-  for (std::size_t k = 0; k < packed.size(); k += 2) out.insert(out.end(), packed[k + 1], packed[k]);
-  return Result<Bytes>{std::move(out), {}};
-}
-
 bool writePackedFile(const std::string& path, const Picture& picture, std::string& error) {
   const Bytes packed = packRuns(encodeRecord(picture));
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -160,15 +91,37 @@ bool writePackedFile(const std::string& path, const Picture& picture, std::strin
   return true;
 }
 
+Result<Picture> readPacked(const Bytes& packed, const std::string& name) {
+  using R = Result<Picture>;
+  // The game's reader logs why it refuses a picture; here those lines become the error.
+  std::string refused;
+  auto previous = platform::setLogSink([&refused](platform::LogLevel level, std::string_view line) {
+    if (level == platform::LogLevel::Error) refused += (refused.empty() ? "" : "; ") + std::string(line);
+  });
+  ResourceLoader loader;
+  std::optional<PictureRecord> record;
+  if (loader.Unpack(packed, name)) record = readPictureRecord(loader);
+  platform::setLogSink(std::move(previous));
+  if (!record) return R::failure(refused.empty() ? platform::concat(name, ": not a packed picture") : refused);
+  if (record->width > kMaxSide || record->height > kMaxSide) {
+    return R::failure(platform::concat(name, ": size ", record->width, " x ", record->height, " is outside 0..", kMaxSide));
+  }
+  if (record->palette.size() > static_cast<std::size_t>(kMaxPaletteEntries)) {
+    return R::failure(platform::concat(name, ": ", record->palette.size(), " palette entries; at most ", kMaxPaletteEntries));
+  }
+  Picture picture;
+  picture.width = record->width;
+  picture.height = record->height;
+  for (const PaletteEntry& entry : record->palette) picture.palette.push_back(Entry{entry.flag, {entry.red, entry.green, entry.blue}});
+  picture.pixels = std::move(record->pixels);
+  return R{std::move(picture), {}};
+}
+
 Result<Picture> readPackedFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Result<Picture>::failure(platform::concat(path, ": cannot be opened"));
   const Bytes packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto content = unpackRuns(packed);
-  if (!content.value) return Result<Picture>::failure(platform::concat(path, ": ", content.error));
-  auto picture = decodeRecord(*content.value);
-  if (!picture.value) picture.error = platform::concat(path, ": ", picture.error);
-  return picture;
+  return readPacked(packed, path);
 }
 
 }  // namespace picture

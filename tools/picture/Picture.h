@@ -1,5 +1,5 @@
 // A stage picture as the packer builds it and the packed resource stores it: size, palette and one
-// palette index per pixel (bottom row first, 255 = no pixel), plus the run-length packing.
+// palette index per pixel (bottom row first, 255 = no pixel), the writer and the run-length packing.
 #pragma once
 
 #include <cstdint>
@@ -60,17 +60,15 @@ struct Result {
 // The unpacked record: W, H, N as little-endian 32-bit integers, N entries of (flag as a 32-bit
 // integer, red, green, blue bytes), then the pixel bytes.
 Bytes encodeRecord(const Picture& picture);
-// Reads a record back; trailing bytes are ignored. Fails on negative or oversized sizes, content
-// shorter than announced and pixel bytes that are neither a palette index nor kNoPixel.
-Result<Picture> decodeRecord(const Bytes& record);
-
 // Pairs of (value, count) with counts of 1..255: a longer run becomes several pairs.
 Bytes packRuns(const Bytes& content);
-// The inverse; fails on an odd length (the last pair has no count).
-Result<Bytes> unpackRuns(const Bytes& packed);
-
-// Whole files: packRuns(encodeRecord(...)) and back.
+// Whole files: packRuns(encodeRecord(...)).
 bool writePackedFile(const std::string& path, const Picture& picture, std::string& error);
+
+// Reading goes through the game's own reader (`PictureRecord`), so the tool accepts exactly what
+// the game accepts; on top of it the tool refuses sides over kMaxSide and palettes over
+// kMaxPaletteEntries. Trailing bytes after the pixels are ignored. `name` starts every message.
+Result<Picture> readPacked(const Bytes& packed, const std::string& name);
 Result<Picture> readPackedFile(const std::string& path);
 
 }  // namespace picture
