@@ -38,11 +38,6 @@ void ClearBackground::onEnable() {
   platform::PlasmaRainbowEffect* effect = mp_Effector.get();
   if (effect == nullptr) return;
   effect->setAlpha(0.0F);
-  auto ref = mp_Effector;
-  platform::Tweens::to(
-      &gameObject(), [ref] { return ref ? ref->alpha() : 1.0F; },
-      [ref](float v) {
-        if (ref) ref->setAlpha(v);
-      },
-      1.0F, kFadeSeconds);
+  platform::Tweens::property(&gameObject(), mp_Effector, &platform::PlasmaRainbowEffect::alpha,
+                             &platform::PlasmaRainbowEffect::setAlpha, 1.0F, kFadeSeconds, 1.0F);
 }

@@ -249,14 +249,9 @@ void SceneGame::Ready() {
   }
 
   playEffect("GAMESTART", 0.5F);
-  auto appearRef = mp_SpriteMaker_InEffect;
   auto self = platform::ComponentRef<SceneGame>(objectRef(), this);
-  appearTween_.value = platform::Tweens::to(
-      &gameObject(), [appearRef] { return appearRef ? appearRef->amount() : 0.0F; },
-      [appearRef](float v) {
-        if (appearRef) appearRef->setAmount(v);
-      },
-      0.0F, kAppearSeconds)
+  appearTween_.value = platform::Tweens::property(&gameObject(), mp_SpriteMaker_InEffect, &platform::PixelDissolveEffect::amount,
+                                                  &platform::PixelDissolveEffect::setAmount, 0.0F, kAppearSeconds)
       .onComplete([self] {
         if (self) self->cmd_InEffectComplete();
       });
@@ -425,14 +420,9 @@ void SceneGame::cmd_RefreshProgress() {
   const std::int32_t max = msv_StageMax.get();
   const float target = max > 0 ? static_cast<float>(msv_StageCurrent.get()) / static_cast<float>(max) : 0.0F;
   progressTween_.value.kill();
-  auto barRef = mp_StageSlider;
   auto self = platform::ComponentRef<SceneGame>(objectRef(), this);
-  progressTween_.value = platform::Tweens::to(
-                             &gameObject(), [barRef] { return barRef ? barRef->value() : 0.0F; },
-                             [barRef](float v) {
-                               if (barRef) barRef->setValue(v);
-                             },
-                             target, kProgressSeconds)
+  progressTween_.value = platform::Tweens::property(&gameObject(), mp_StageSlider, &platform::UIProgressBar::value,
+                                                    &platform::UIProgressBar::setValue, target, kProgressSeconds)
                              .onUpdate([self] {
                                if (self) self->setSliderValue();
                              });

@@ -340,12 +340,8 @@ void SceneStage::fadeStages(float alpha) {
   if (panel == nullptr) return;
   fade_.value.kill();
   auto ref = panelObject->getComponentRef<platform::UIPanel>();
-  fade_.value = platform::Tweens::to(
-      panelObject, [ref] { return ref ? ref->alpha() : 0.0F; },
-      [ref](float v) {
-        if (ref) ref->setAlpha(v);
-      },
-      alpha, kFadeSeconds);
+  fade_.value = platform::Tweens::property(panelObject, ref, &platform::UIPanel::alpha, &platform::UIPanel::setAlpha,
+                                           alpha, kFadeSeconds);
 }
 
 void SceneStage::cmd_Stage_Select(int nIndex) {

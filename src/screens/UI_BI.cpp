@@ -18,12 +18,8 @@ void UI_BI::awake() {
     return;
   }
   auto self = platform::ComponentRef<UI_BI>(objectRef(), this);
-  forming_.value = platform::Tweens::to(
-                       &gameObject(), [effect] { return effect ? effect->amount() : 0.0F; },
-                       [effect](float v) {
-                         if (effect) effect->setAmount(v);
-                       },
-                       0.0F, kFormSeconds)
+  forming_.value = platform::Tweens::property(&gameObject(), effect, &platform::PixelDieEffect::amount,
+                                              &platform::PixelDieEffect::setAmount, 0.0F, kFormSeconds)
                        .setDelay(kDelaySeconds)
                        .onStart([self] {
                          if (self) self->cmd_InEffectStart();

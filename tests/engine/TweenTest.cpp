@@ -135,6 +135,34 @@ TEST_F(TweenTest, TwoTweensFinishingTogetherSeeBothEnds) {
   EXPECT_EQ(finishedBoth, 1);
 }
 
+// A component with one float property, as the effects and widgets have them.
+class Dial : public Component {
+ public:
+  float value() const { return value_; }
+  void setValue(float value) { value_ = value; }
+  float value_ = 2.0F;
+};
+
+TEST_F(TweenTest, PropertyOfAReferencedComponentMovesAndLeavesAGoneOneAlone) {
+  GameObject* holder = GameObject::create("Holder");
+  Dial* dial = holder->addComponent<Dial>();
+  const ComponentRef<Dial> ref = holder->getComponentRef<Dial>();
+  Tween moving = Tweens::property(nullptr, ref, &Dial::value, &Dial::setValue, 10.0F, 0.5F).setEase(Ease::Linear);
+  steps(16);
+  EXPECT_NEAR(dial->value_, 6.0F, 0.5F);  // half-way from the value read at the start
+  steps(30);
+  EXPECT_TRUE(moving.isComplete());
+  EXPECT_EQ(dial->value_, 10.0F);
+
+  // Tied to nothing, the tween outlives the component and runs out touching nothing (the sanitizer
+  // build would catch a write to the destroyed component).
+  Tween orphan = Tweens::property(nullptr, ref, &Dial::value, &Dial::setValue, 4.0F, 0.5F, 7.0F);
+  holder->destroy();
+  steps(40);
+  EXPECT_TRUE(orphan.isComplete());
+  EXPECT_FALSE(ref);
+}
+
 TEST_F(TweenTest, CompleteKillAndTargetDestroy) {
   GameObject* target = GameObject::create("Button");
   int completions = 0;

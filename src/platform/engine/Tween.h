@@ -71,6 +71,19 @@ class Tweens {
                   float duration);
   static Tween to(GameObject* target, std::function<Color()> getter, std::function<void(Color)> setter,
                   Color end, float duration);
+  // One float property of a component held by reference: read through `get` when the tween starts
+  // and moved to `end` through `set` (the component's member functions). A component gone by then
+  // reads as `missing` and is left alone.
+  template <typename T, typename Get, typename Set>
+  static Tween property(GameObject* target, ComponentRef<T> ref, Get get, Set set, float end, float duration,
+                        float missing = 0.0F) {
+    return to(
+        target, [ref, get, missing] { return ref ? static_cast<float>(std::invoke(get, *ref.get())) : missing; },
+        [ref, set](float value) {
+          if (ref) std::invoke(set, *ref.get(), value);
+        },
+        end, duration);
+  }
   // From a fixed start value instead of the value at start.
   static Tween fromTo(GameObject* target, float from, float end, float duration, std::function<void(float)> setter);
 
