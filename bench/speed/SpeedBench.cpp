@@ -108,7 +108,7 @@ void refreshFigures() {
     double faults = static_cast<double>(minorFaults() - faultsBefore) / runs;
 
     // The bare loop: each index looked up in a palette of stored pixels, into a kept buffer.
-    const std::vector<std::uint8_t>& indices = maker->mlst_Pixels;
+    const std::vector<std::uint8_t>& indices = maker->pixels();
     std::vector<platform::Color32> palette(256);
     for (int i = 0; i < 8; ++i) palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 30), 40, 200, 255};
     std::vector<platform::Color32> out(indices.size());

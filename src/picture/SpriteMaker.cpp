@@ -1,5 +1,5 @@
-// The stage picture model: loading the palette and pixels, drawing them whole into a new texture
-// on every refresh, the UI fit, and the PNG export of the debug thumbnail.
+// The stage picture model: the shared picture with its current colours, drawn whole into one kept
+// texture on every refresh, the UI fit, and the PNG export of the debug thumbnail.
 #include "picture/SpriteMaker.h"
 
 #include <utility>
@@ -15,33 +15,29 @@ using platform::Color;
 
 namespace picture_drawing {
 
-int playableIndex(const std::vector<bool>& enabler, int n) {
-  if (n < 0) return -1;
-  int seen = 0;
-  for (std::size_t i = 0; i < enabler.size(); ++i) {
-    if (enabler[i]) continue;
-    if (seen == n) return static_cast<int>(i);
-    ++seen;
+bool paint(const StagePicture& picture, const PixelTable& table, platform::TextureRef& texture,
+           platform::SpriteRef& sprite) {
+  const int width = picture.width();
+  const int height = picture.height();
+  if (picture.empty() || width <= 0 || height <= 0) {
+    if (texture) texture->destroy();
+    texture.reset();
+    sprite.reset();
+    return false;
   }
-  return -1;
-}
-
-platform::SpriteRef makeSprite(int width, int height, const std::vector<platform::Color32>& pixels,
-                               platform::TextureRef& texture) {
-  texture = platform::Texture::create(width, height);
-  if (!texture || texture->width() == 0) return nullptr;
-  texture->setFilterMode(platform::FilterMode::Bilinear);
-  texture->setPixels32(pixels);
+  if (!texture || texture->isDestroyed() || texture->width() != width || texture->height() != height) {
+    if (texture) texture->destroy();
+    texture = platform::Texture::create(width, height);
+    texture->setFilterMode(platform::FilterMode::Bilinear);
+    platform::Rect whole{0.0F, 0.0F, static_cast<float>(width), static_cast<float>(height)};
+    sprite = platform::Sprite::create(texture, whole, {0.5F, 0.5F}, 1.0F);
+  }
+  // The record was checked when read: every index is a palette entry or "no pixel".
+  const std::vector<std::uint8_t>& indices = picture.pixels();
+  std::vector<platform::Color32>& out = texture->editPixels();
+  for (std::size_t i = 0; i < indices.size(); ++i) out[i] = table[indices[i]];
   texture->apply();
-  platform::Rect whole{0.0F, 0.0F, static_cast<float>(width), static_cast<float>(height)};
-  return platform::Sprite::create(texture, whole, {0.5F, 0.5F}, 1.0F);
-}
-
-std::vector<platform::Color32> toPixels(const std::vector<Color>& palette) {
-  std::vector<platform::Color32> out;
-  out.reserve(palette.size());
-  for (const Color& c : palette) out.push_back(platform::Color32::from(c));
-  return out;
+  return true;
 }
 
 void fitInBox(int width, int height, int boxWidth, int boxHeight, int& outWidth, int& outHeight) {
@@ -73,12 +69,8 @@ void fitInBox(int width, int height, int boxWidth, int boxHeight, int& outWidth,
 
 SpriteMaker::SpriteMaker(const SpriteMaker& other)
     : platform::Component(other),
-      mn_Width(other.mn_Width),
-      mn_Height(other.mn_Height),
-      mlst_Colors(other.mlst_Colors),
+      m_Picture(other.m_Picture),
       mlst_ColorsCurrent(other.mlst_ColorsCurrent),
-      mlst_ColorsEnabler(other.mlst_ColorsEnabler),
-      mlst_Pixels(other.mlst_Pixels),
       mn_DestSize_Width(other.mn_DestSize_Width),
       mn_DestSize_Height(other.mn_DestSize_Height),
       mn_OnlyColor(other.mn_OnlyColor),
@@ -97,21 +89,15 @@ void SpriteMaker::onDestroy() {
   mp_Texture.reset();
 }
 
-void SpriteMaker::LoadImage(const std::string& filename) {
-  mlst_Colors.clear();
+void SpriteMaker::LoadImage(const std::string& filename) { setPicture(loadSharedPicture(filename)); }
+
+void SpriteMaker::setPicture(SharedPictureRef picture) {
+  m_Picture.set(std::move(picture));
   mlst_ColorsCurrent.clear();
-  mlst_ColorsEnabler.clear();
-  mlst_Pixels.clear();
-  std::optional<PictureRecord> record = loadPictureRecord(filename);
-  if (!record) return;
-  mn_Width = record->width;
-  mn_Height = record->height;
-  for (const PaletteEntry& entry : record->palette) {
-    mlst_Colors.push_back(entry.color());
-    mlst_ColorsEnabler.push_back(entry.isPrefilled());
+  if (!m_Picture.shared()) return;
+  for (const PaletteEntry& entry : m_Picture.shared()->record.palette) {
     mlst_ColorsCurrent.push_back(entry.isPrefilled() ? entry.color() : m_BackgroundColor);
   }
-  mlst_Pixels = std::move(record->pixels);
 }
 
 void SpriteMaker::setSize(std::int32_t nWidth, std::int32_t nHeight) {
@@ -128,33 +114,22 @@ void SpriteMaker::refresh() {
   }
 }
 
-platform::SpriteRef SpriteMaker::remake(bool useOnlyColor) {
-  if (mp_Texture) mp_Texture->destroy();
-  mp_Texture.reset();
-  if (mlst_Pixels.empty() || mn_Width <= 0 || mn_Height <= 0) return nullptr;
-  const std::size_t paletteSize = mlst_ColorsCurrent.size();
-  const std::vector<platform::Color32> palette = picture_drawing::toPixels(mlst_ColorsCurrent);
-  std::vector<platform::Color32> colors(mlst_Pixels.size(), platform::Color32{});
-  for (std::size_t i = 0; i < mlst_Pixels.size(); ++i) {
-    const std::uint8_t p = mlst_Pixels[i];
-    if (p == PictureRecord::kNoPixel) continue;
-    if (p >= paletteSize) {
-      platform::logError("picture on '", gameObject().path(), "': pixel ", i, " names palette entry ",
-                         static_cast<int>(p), " of ", paletteSize, "; nothing drawn");
-      return nullptr;
-    }
-    if (useOnlyColor && mn_OnlyColor != -1 && p != mn_OnlyColor) continue;
-    colors[i] = palette[p];
+bool SpriteMaker::redraw(bool useOnlyColor) {
+  picture_drawing::PixelTable table{};
+  const std::size_t entries = std::min<std::size_t>(mlst_ColorsCurrent.size(), PictureRecord::kNoPixel);
+  for (std::size_t i = 0; i < entries; ++i) {
+    if (useOnlyColor && mn_OnlyColor != -1 && static_cast<std::int32_t>(i) != mn_OnlyColor) continue;
+    table[i] = platform::Color32::from(mlst_ColorsCurrent[i]);
   }
-  return picture_drawing::makeSprite(mn_Width, mn_Height, colors, mp_Texture);
+  return picture_drawing::paint(m_Picture, table, mp_Texture, mp_Sprite);
 }
 
 void SpriteMaker::refreshRenderer() {
   platform::SpriteRenderer* renderer = mp_Renderer.get();
   if (renderer == nullptr) return;
-  platform::SpriteRef sprite = remake(true);
+  redraw(true);
   renderer->material().setMainTexture(mp_Texture);
-  renderer->setSprite(std::move(sprite));
+  renderer->setSprite(mp_Sprite);
 }
 
 void SpriteMaker::refreshUI() {
@@ -164,31 +139,25 @@ void SpriteMaker::refreshUI() {
     mn_DestSize_Width = static_cast<std::int32_t>(widget->width());
     mn_DestSize_Height = static_cast<std::int32_t>(widget->height());
   }
-  remake(false);
+  const bool drawn = redraw(false);
   widget->setTexture(mp_Texture);
-  if (!mp_Texture || mn_Width <= 0 || mn_Height <= 0) return;
+  if (!drawn) return;
   int w = 0;
   int h = 0;
-  picture_drawing::fitInBox(mn_Width, mn_Height, mn_DestSize_Width, mn_DestSize_Height, w, h);
+  picture_drawing::fitInBox(getWidth(), getHeight(), mn_DestSize_Width, mn_DestSize_Height, w, h);
   widget->setSize(static_cast<float>(w), static_cast<float>(h));
 }
 
-std::int32_t SpriteMaker::getStageCount() const {
-  std::int32_t count = 0;
-  for (bool enabled : mlst_ColorsEnabler) {
-    if (!enabled) ++count;
-  }
-  return count;
-}
+std::int32_t SpriteMaker::getStageCount() const { return m_Picture.playableCount(); }
 
 Color SpriteMaker::getStageColor(std::int32_t n) const {
-  const int index = picture_drawing::playableIndex(mlst_ColorsEnabler, n);
+  const int index = m_Picture.playableIndex(n);
   if (index < 0) return {1.0F, 0.0F, 0.0F, 1.0F};
-  return mlst_Colors[static_cast<std::size_t>(index)];
+  return colors()[static_cast<std::size_t>(index)];
 }
 
 void SpriteMaker::setStageCurrentColor(std::int32_t n, Color c) {
-  const int index = picture_drawing::playableIndex(mlst_ColorsEnabler, n);
+  const int index = m_Picture.playableIndex(n);
   if (index >= 0) mlst_ColorsCurrent[static_cast<std::size_t>(index)] = c;
 }
 
@@ -197,17 +166,15 @@ void SpriteMaker::setOnlyColor(std::int32_t n) {
     mn_OnlyColor = -1;
     return;
   }
-  const int index = picture_drawing::playableIndex(mlst_ColorsEnabler, n);
+  const int index = m_Picture.playableIndex(n);
   if (index >= 0) mn_OnlyColor = index;
 }
 
 void SpriteMaker::addEnableColor() {
-  for (std::size_t i = 0; i < mlst_ColorsEnabler.size(); ++i) {
-    if (mlst_ColorsEnabler[i]) continue;
-    mlst_ColorsEnabler[i] = true;
-    refresh();
-    return;
-  }
+  const int index = m_Picture.playableIndex(0);
+  if (index < 0) return;
+  m_Picture.filled[static_cast<std::size_t>(index)] = true;
+  refresh();
 }
 
 void SpriteMaker::setCurrentColorTable(const std::vector<Color>* colors) {
@@ -218,9 +185,9 @@ void SpriteMaker::setCurrentColorTable(const std::vector<Color>* colors) {
 }
 
 void SpriteMaker::setCurrentColorTableComplete() {
-  for (std::size_t i = 0; i < mlst_Colors.size(); ++i) {
-    mlst_ColorsEnabler[i] = true;
-    mlst_ColorsCurrent[i] = mlst_Colors[i];
+  for (std::size_t i = 0; i < colors().size(); ++i) {
+    m_Picture.filled[i] = true;
+    mlst_ColorsCurrent[i] = colors()[i];
   }
   refresh();
 }

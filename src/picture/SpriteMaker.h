@@ -2,10 +2,12 @@
 // and the texture made from them for a world sprite or a UI sprite widget.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "picture/StagePicture.h"
 #include "platform/base/Resources.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -18,19 +20,18 @@ class SpriteRenderer;
 class UISprite;
 }  // namespace platform
 
-struct PictureRecord;
-
 // Pieces shared by the picture model and the single-colour piece.
 namespace picture_drawing {
 
-// The palette position of playable colour n (the n-th entry whose enabler is false), or -1.
-int playableIndex(const std::vector<bool>& enabler, int n);
-// A texture of `pixels` (bottom row first), bilinear and applied, and a sprite of all of it with
-// its pivot at the centre and one pixel per world unit.
-platform::SpriteRef makeSprite(int width, int height, const std::vector<platform::Color32>& pixels,
-                               platform::TextureRef& texture);
-// The palette as stored pixels, converted once per entry rather than once per pixel.
-std::vector<platform::Color32> toPixels(const std::vector<platform::Color>& palette);
+// Palette index -> stored pixel; index PictureRecord::kNoPixel and unused entries stay clear.
+using PixelTable = std::array<platform::Color32, 256>;
+
+// Draws `picture` through `table` into `texture` (bilinear, applied) and keeps `sprite` as all
+// of it, pivot at the centre and one pixel per world unit. A texture of the picture's size is
+// written in place and kept with its sprite; otherwise the old one is destroyed and both made
+// anew. Without a picture both are dropped and false is returned.
+bool paint(const StagePicture& picture, const PixelTable& table, platform::TextureRef& texture,
+           platform::SpriteRef& sprite);
 // Fits a width x height picture into a boxWidth x boxHeight box keeping its shape; whole units.
 void fitInBox(int width, int height, int boxWidth, int boxHeight, int& outWidth, int& outHeight);
 
@@ -45,10 +46,15 @@ class SpriteMaker : public platform::Component {
   // Reads "Data/Image/" + filename. A missing or malformed picture leaves empty lists and the
   // old size. Does not draw.
   void LoadImage(const std::string& filename);
+  // Shows an already loaded picture (shared, not copied); null as for a missing one. Does not draw.
+  void setPicture(SharedPictureRef picture);
+  const SharedPictureRef& picture() const { return m_Picture.shared(); }
   // The colour playable entries get at the next load.
   void setBackgroundColor(platform::Color color) { m_BackgroundColor = color; }
-  std::int32_t getWidth() const { return mn_Width; }
-  std::int32_t getHeight() const { return mn_Height; }
+  std::int32_t getWidth() const { return m_Picture.width(); }
+  std::int32_t getHeight() const { return m_Picture.height(); }
+  const std::vector<std::uint8_t>& pixels() const { return m_Picture.pixels(); }
+  const std::vector<platform::Color>& colors() const { return m_Picture.colors(); }
   // Target box of the UI widget, canvas units.
   void setSize(std::int32_t nWidth, std::int32_t nHeight);
 
@@ -78,12 +84,9 @@ class SpriteMaker : public platform::Component {
   platform::ComponentRef<platform::SpriteRenderer> mp_Renderer;
   platform::ComponentRef<platform::UISprite> mp_UIRenderer;
   platform::TextureRef mp_Texture;
-  std::int32_t mn_Width = 0;
-  std::int32_t mn_Height = 0;
-  std::vector<platform::Color> mlst_Colors;
+  platform::SpriteRef mp_Sprite;  // all of mp_Texture
+  StagePicture m_Picture;
   std::vector<platform::Color> mlst_ColorsCurrent;
-  std::vector<bool> mlst_ColorsEnabler;
-  std::vector<std::uint8_t> mlst_Pixels;
   std::int32_t mn_DestSize_Width = -1;
   std::int32_t mn_DestSize_Height = -1;
   std::int32_t mn_OnlyColor = -1;
@@ -97,8 +100,9 @@ class SpriteMaker : public platform::Component {
   // Looks up the renderer or widget; also done on first use, for a model drawn while its object
   // is still inactive (not yet awoken).
   void findParts();
-  // Destroys the old texture and makes the new one; null (logged) for a malformed pixel.
-  platform::SpriteRef remake(bool useOnlyColor);
+  // Draws the current colours (only the chosen one when asked) into the texture; false without
+  // a picture.
+  bool redraw(bool useOnlyColor);
 
   bool partsFound_ = false;
 };

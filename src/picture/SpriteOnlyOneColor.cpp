@@ -19,12 +19,7 @@ using platform::Color;
 
 SpriteOnlyOneColor::SpriteOnlyOneColor(const SpriteOnlyOneColor& other)
     : platform::Component(other),
-      mn_Width(other.mn_Width),
-      mn_Height(other.mn_Height),
-      mlst_Colors(other.mlst_Colors),
-      mlst_ColorsCurrent(other.mlst_ColorsCurrent),
-      mlst_ColorsEnabler(other.mlst_ColorsEnabler),
-      mlst_Pixels(other.mlst_Pixels),
+      m_Picture(other.m_Picture),
       mn_DestSize_Width(other.mn_DestSize_Width),
       mn_DestSize_Height(other.mn_DestSize_Height),
       mn_OnlyColor(other.mn_OnlyColor),
@@ -51,39 +46,26 @@ void SpriteOnlyOneColor::onDestroy() {
   mp_Texture.reset();
 }
 
-void SpriteOnlyOneColor::LoadImage(const std::string& filename) {
-  mlst_Colors.clear();
-  mlst_ColorsCurrent.clear();
-  mlst_ColorsEnabler.clear();
-  mlst_Pixels.clear();
-  std::optional<PictureRecord> record = loadPictureRecord(filename);
-  if (!record) return;
-  mn_Width = record->width;
-  mn_Height = record->height;
-  for (const PaletteEntry& entry : record->palette) {
-    mlst_Colors.push_back(entry.color());
-    mlst_ColorsEnabler.push_back(entry.isPrefilled());
-    mlst_ColorsCurrent.push_back(entry.isPrefilled() ? entry.color() : Color::white());
-  }
-  mlst_Pixels = std::move(record->pixels);
-}
+void SpriteOnlyOneColor::LoadImage(const std::string& filename) { setPicture(loadSharedPicture(filename)); }
+
+void SpriteOnlyOneColor::setPicture(SharedPictureRef picture) { m_Picture.set(std::move(picture)); }
 
 void SpriteOnlyOneColor::setOnlyColor(std::int32_t n) {
   if (n == -1) {
     mn_OnlyColor = -1;
     return;
   }
-  const int index = picture_drawing::playableIndex(mlst_ColorsEnabler, n);
+  const int index = m_Picture.playableIndex(n);
   if (index >= 0) mn_OnlyColor = index;
 }
 
 Color SpriteOnlyOneColor::getOnlyColor(std::int32_t n) const {
-  const int index = picture_drawing::playableIndex(mlst_ColorsEnabler, n);
-  return index < 0 ? Color::clear() : mlst_Colors[static_cast<std::size_t>(index)];
+  const int index = m_Picture.playableIndex(n);
+  return index < 0 ? Color::clear() : colors()[static_cast<std::size_t>(index)];
 }
 
 std::int32_t SpriteOnlyOneColor::getOnlyColorIndex(std::int32_t n) const {
-  return picture_drawing::playableIndex(mlst_ColorsEnabler, n);
+  return m_Picture.playableIndex(n);
 }
 
 void SpriteOnlyOneColor::setSize(std::int32_t nWidth, std::int32_t nHeight) {
@@ -100,42 +82,30 @@ void SpriteOnlyOneColor::refresh() {
   }
 }
 
-namespace {
-
-// Only the chosen colour, in its palette value; every other pixel (and "no pixel") transparent.
-std::vector<platform::Color32> onlyColorPixels(const std::vector<std::uint8_t>& pixels, const std::vector<Color>& palette,
-                                              std::int32_t only) {
-  std::vector<platform::Color32> colors(pixels.size(), platform::Color32{});
-  if (only < 0 || static_cast<std::size_t>(only) >= palette.size()) return colors;
-  const platform::Color32 shown = platform::Color32::from(palette[static_cast<std::size_t>(only)]);
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    if (pixels[i] == only) colors[i] = shown;
+bool SpriteOnlyOneColor::redraw() {
+  // Only the chosen colour, in its palette value; every other pixel (and "no pixel") transparent.
+  picture_drawing::PixelTable table{};
+  if (mn_OnlyColor >= 0 && static_cast<std::size_t>(mn_OnlyColor) < colors().size() &&
+      mn_OnlyColor != PictureRecord::kNoPixel) {
+    table[static_cast<std::size_t>(mn_OnlyColor)] = platform::Color32::from(colors()[static_cast<std::size_t>(mn_OnlyColor)]);
   }
-  return colors;
+  return picture_drawing::paint(m_Picture, table, mp_Texture, mp_Sprite);
 }
-
-}  // namespace
 
 void SpriteOnlyOneColor::refreshRenderer() {
   platform::SpriteRenderer* renderer = mp_Renderer.get();
   if (renderer == nullptr) return;
-  if (mp_Texture) mp_Texture->destroy();
-  mp_Texture.reset();
-  platform::SpriteRef sprite;
-  if (mn_Width > 0 && mn_Height > 0 && !mlst_Pixels.empty()) {
-    sprite = picture_drawing::makeSprite(mn_Width, mn_Height, onlyColorPixels(mlst_Pixels, mlst_Colors, mn_OnlyColor),
-                                         mp_Texture);
-  }
+  redraw();
   renderer->material().setMainTexture(mp_Texture);
-  renderer->setSprite(sprite);
+  renderer->setSprite(mp_Sprite);
   if (platform::SpriteRenderer* outline = mp_RendererOutline.get()) {
-    outline->setSprite(sprite);
+    outline->setSprite(mp_Sprite);
     if (platform::OutlineEffect* effect = mp_Effect_Outline.get()) {
-      if (mn_OnlyColor < 0 || static_cast<std::size_t>(mn_OnlyColor) >= mlst_Colors.size()) {
+      if (mn_OnlyColor < 0 || static_cast<std::size_t>(mn_OnlyColor) >= colors().size()) {
         platform::logError("piece on '", gameObject().path(), "': no colour chosen for the outline");
         return;
       }
-      Color colour = mlst_Colors[static_cast<std::size_t>(mn_OnlyColor)];
+      Color colour = colors()[static_cast<std::size_t>(mn_OnlyColor)];
       colour.a = 1.0F;
       effect->setColor(colour);
       effect->setSpread(0.0F);
@@ -146,12 +116,7 @@ void SpriteOnlyOneColor::refreshRenderer() {
 void SpriteOnlyOneColor::refreshUI() {
   platform::UISprite* widget = mp_UIRenderer.get();
   if (widget == nullptr) return;
-  if (mp_Texture) mp_Texture->destroy();
-  mp_Texture.reset();
-  if (mn_Width > 0 && mn_Height > 0 && !mlst_Pixels.empty()) {
-    picture_drawing::makeSprite(mn_Width, mn_Height, onlyColorPixels(mlst_Pixels, mlst_Colors, mn_OnlyColor),
-                                mp_Texture);
-  }
+  redraw();
   widget->setTexture(mp_Texture);
   widget->setSize(static_cast<float>(mn_DestSize_Width), static_cast<float>(mn_DestSize_Height));
 }

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "picture/StagePicture.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectRef.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 
 namespace platform {
@@ -39,6 +41,9 @@ class SpriteOnlyOneColor : public platform::Component {
 
   // Reads "Data/Image/" + filename; a missing or malformed picture leaves empty lists.
   void LoadImage(const std::string& filename);
+  // Shows an already loaded picture (shared, not copied); null as for a missing one.
+  void setPicture(SharedPictureRef picture);
+  const SharedPictureRef& picture() const { return m_Picture.shared(); }
   // -1 clears the choice; an unknown ordinal keeps it. Does not redraw.
   void setOnlyColor(std::int32_t n);
   void refresh();
@@ -61,19 +66,17 @@ class SpriteOnlyOneColor : public platform::Component {
 
   const platform::TextureRef& texture() const { return mp_Texture; }
   std::int32_t onlyColor() const { return mn_OnlyColor; }
-  std::int32_t getWidth() const { return mn_Width; }
-  std::int32_t getHeight() const { return mn_Height; }
+  std::int32_t getWidth() const { return m_Picture.width(); }
+  std::int32_t getHeight() const { return m_Picture.height(); }
+  const std::vector<std::uint8_t>& pixels() const { return m_Picture.pixels(); }
+  const std::vector<platform::Color>& colors() const { return m_Picture.colors(); }
 
   platform::ComponentRef<platform::SpriteRenderer> mp_Renderer;
   platform::ComponentRef<platform::SpriteRenderer> mp_RendererOutline;
   platform::ComponentRef<platform::UISprite> mp_UIRenderer;
   platform::TextureRef mp_Texture;
-  std::int32_t mn_Width = 0;
-  std::int32_t mn_Height = 0;
-  std::vector<platform::Color> mlst_Colors;
-  std::vector<platform::Color> mlst_ColorsCurrent;
-  std::vector<bool> mlst_ColorsEnabler;
-  std::vector<std::uint8_t> mlst_Pixels;
+  platform::SpriteRef mp_Sprite;  // all of mp_Texture
+  StagePicture m_Picture;
   std::int32_t mn_DestSize_Width = 0;
   std::int32_t mn_DestSize_Height = 0;
   std::int32_t mn_OnlyColor = -1;
@@ -94,6 +97,8 @@ class SpriteOnlyOneColor : public platform::Component {
   void findParts();
   void deliverComplete();
   void setOutlineActive(bool active);
+  // Draws the chosen colour alone into the texture; false without a picture.
+  bool redraw();
 
   bool partsFound_ = false;
 };

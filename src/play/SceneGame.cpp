@@ -225,7 +225,7 @@ void SceneGame::Ready() {
   picture->LoadImage(name);
   framePicture();
 
-  hintPiece->LoadImage(name);
+  hintPiece->setPicture(picture->picture());  // one read of the picture per stage, shared
   hintPiece->setOnlyColor(msv_StageCurrent.get());
   hintPiece->refresh();
   hintPiece->gameObject().setActive(false);
@@ -271,8 +271,9 @@ void SceneGame::queueTutorial(const std::vector<const char*>& texts) {
 void SceneGame::cmd_InEffectComplete() {
   if (platform::PixelDissolveEffect* appear = mp_SpriteMaker_InEffect.get()) appear->setEnable(false);
   SpriteOnlyOneColor* fore = mp_SpriteMakerFore.get();
-  if (fore == nullptr) return;
-  fore->LoadImage(stageName());
+  SpriteMaker* picture = mp_SpriteMaker.get();
+  if (fore == nullptr || picture == nullptr) return;
+  fore->setPicture(picture->picture());
   fore->setOnlyColor(0);
   fore->refresh();
   fore->setInEffect(nullptr, "");
@@ -316,7 +317,7 @@ void SceneGame::keepPieceInView() {
   const SpriteMaker* picture = mp_SpriteMaker.get();
   if (fore == nullptr || shown == nullptr || picture == nullptr) return;
   const std::optional<platform::Rect> bounds =
-      piece_view::colourBounds(shown->mlst_Pixels, shown->getWidth(), shown->getHeight(), shown->onlyColor());
+      piece_view::colourBounds(shown->pixels(), shown->getWidth(), shown->getHeight(), shown->onlyColor());
   std::optional<platform::Rect> area = visiblePlayArea();
   if (!bounds || !area) return;
   // The area in the piece's local space (its parent is neither scaled nor rotated).

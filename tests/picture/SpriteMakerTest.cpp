@@ -77,15 +77,20 @@ TEST_F(SpriteMakerTest, DrawsUncolouredThenFilledAndOnlyOneColour) {
   EXPECT_EQ(maker.getStageCount(), 0);
 }
 
-TEST_F(SpriteMakerTest, EachRefreshReplacesTheTextureAndDestroysTheOldOne) {
+TEST_F(SpriteMakerTest, EachRefreshRedrawsTheKeptTextureUntilThePictureChangesSize) {
   SpriteMaker& maker = worldMaker();
   maker.LoadImage("three");
   maker.refresh();
   platform::TextureRef first = maker.texture();
+  ASSERT_TRUE(first);
+  const std::uint64_t revision = first->revision();
+  EXPECT_EQ(first->pixels32()[1], Color32::from(Color::white()));
+  maker.setStageCurrentColor(0, Color{1, 0, 0, 1});
   maker.addEnableColor();  // refreshes
-  EXPECT_TRUE(first->isDestroyed());
-  ASSERT_TRUE(maker.texture());
-  EXPECT_NE(maker.texture(), first);
+  EXPECT_EQ(maker.texture(), first);
+  EXPECT_FALSE(first->isDestroyed());
+  EXPECT_GT(first->revision(), revision);  // applied again, so the renderer uploads the new pixels
+  EXPECT_EQ(first->pixels32()[1], kRed);
   auto* renderer = maker.gameObject().getComponent<platform::SpriteRenderer>();
   ASSERT_TRUE(renderer->sprite());
   EXPECT_EQ(renderer->sprite()->texture, maker.texture());
@@ -93,6 +98,34 @@ TEST_F(SpriteMakerTest, EachRefreshReplacesTheTextureAndDestroysTheOldOne) {
   EXPECT_EQ(renderer->drawMaterial().mainTexture(), maker.texture());
   EXPECT_EQ(maker.getStageCount(), 1);  // entry 1 enabled, entry 2 is now playable colour 0
   EXPECT_EQ(maker.getStageColor(0), (Color{0, 0, 1, 1}));
+
+  // Another size needs another texture: the old one is destroyed.
+  putPicture("wide", 4, 1, {{0, 0, 0, 255}}, {0, 0, 0, 0});
+  maker.LoadImage("wide");
+  maker.refresh();
+  EXPECT_TRUE(first->isDestroyed());
+  ASSERT_TRUE(maker.texture());
+  EXPECT_EQ(maker.texture()->width(), 4);
+  EXPECT_EQ(renderer->sprite()->texture, maker.texture());
+  EXPECT_EQ(renderer->sprite()->size(), (platform::Vec2{4, 1}));
+}
+
+TEST_F(SpriteMakerTest, ModelsShowingOnePictureShareItsRecordButNotTheirColours) {
+  SpriteMaker& first = worldMaker();
+  SpriteMaker& second = worldMaker();
+  first.LoadImage("three");
+  second.setPicture(first.picture());
+  ASSERT_TRUE(first.picture());
+  EXPECT_EQ(second.picture(), first.picture());
+  EXPECT_EQ(&second.pixels(), &first.pixels());  // one copy of the pixels
+  first.addEnableColor();
+  EXPECT_EQ(first.getStageCount(), 1);
+  EXPECT_EQ(second.getStageCount(), 2);
+  second.setPicture(nullptr);
+  EXPECT_FALSE(second.picture());
+  EXPECT_TRUE(second.pixels().empty());
+  EXPECT_EQ(second.getWidth(), 3);  // as for a missing picture: the size before stays
+  EXPECT_EQ(first.pixels().size(), 6U);
 }
 
 TEST_F(SpriteMakerTest, MissingOrMalformedPicturesDrawNothing) {

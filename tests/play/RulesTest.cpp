@@ -395,6 +395,10 @@ TEST_F(Rules, DebugAidsStepThroughColoursAndFinishTheStage) {
   openPicture("four");
   SpriteMaker* picture = find("Image")->getComponent<SpriteMaker>();
   SpriteOnlyOneColor* fore = pieceObject()->getComponent<SpriteOnlyOneColor>();
+  // One read of the picture per stage: the model, the piece and the hint share it.
+  ASSERT_TRUE(picture->picture());
+  EXPECT_EQ(fore->picture(), picture->picture());
+  EXPECT_EQ(find("ImageHint")->getComponent<SpriteOnlyOneColor>()->picture(), picture->picture());
   // Playable colour n is palette entry n + 1 (entry 0 is pre-filled).
   game()->BTN_INGAME_DEBUG_Pass();
   EXPECT_EQ(game()->m_State, GAMESTATE::PLAY);
@@ -419,7 +423,7 @@ TEST_F(Rules, DebugAidsStepThroughColoursAndFinishTheStage) {
   EXPECT_EQ(game()->m_State, GAMESTATE::GAMECLEAR);
   EXPECT_TRUE(stage_.isComplete());
   EXPECT_TRUE(platform::preferences().hasKey(GameData::kDataKey));
-  for (int n = 0; n < 4; ++n) EXPECT_EQ(picture->getCurrentColorTable()[n + 1], picture->mlst_Colors[n + 1]) << n;
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(picture->getCurrentColorTable()[n + 1], picture->colors()[n + 1]) << n;
   ASSERT_TRUE(png);
   const platform::TextureRef thumb = platform::decodePng(*png);
   ASSERT_TRUE(thumb);

@@ -33,7 +33,7 @@ class Shots : public PlayScene {
     int changed = 0;
     for (int y = 1; y < h; y += 4) {
       for (int x = 1; x < w; x += 4) {
-        if (fore->mlst_Pixels[static_cast<std::size_t>(y * w + x)] != fore->onlyColor()) continue;
+        if (fore->pixels()[static_cast<std::size_t>(y * w + x)] != fore->onlyColor()) continue;
         const Vec2 s = screenOf({at.x + static_cast<float>(x) - static_cast<float>(w) / 2.0F + 0.5F,
                                  at.y + static_cast<float>(y) - static_cast<float>(h) / 2.0F + 0.5F, 0.0F});
         const int sx = static_cast<int>(s.x);

@@ -93,12 +93,12 @@ class StageBot : public PlayScene {
   };
   Home homeOnScreen() {
     const SpriteOnlyOneColor* fore = pieceObject()->getComponent<SpriteOnlyOneColor>();
-    const auto bounds = piece_view::colourBounds(fore->mlst_Pixels, fore->getWidth(), fore->getHeight(), fore->onlyColor());
+    const auto bounds = piece_view::colourBounds(fore->pixels(), fore->getWidth(), fore->getHeight(), fore->onlyColor());
     if (!bounds) return {};
     const Vec3 home = find("Image")->position();
     const Vec3 a = gameCamera().worldToScreenPoint({home.x + bounds->xMin(), home.y + bounds->yMin(), 0.0F});
     const Vec3 b = gameCamera().worldToScreenPoint({home.x + bounds->xMax(), home.y + bounds->yMax(), 0.0F});
-    const auto count = std::count(fore->mlst_Pixels.begin(), fore->mlst_Pixels.end(), fore->onlyColor());
+    const auto count = std::count(fore->pixels().begin(), fore->pixels().end(), fore->onlyColor());
     const float ppu = pixelsPerUnit();
     return {{a.x, a.y, b.x - a.x, b.y - a.y}, static_cast<float>(count) * ppu * ppu};
   }
@@ -279,7 +279,7 @@ TEST_F(StageBot, RefusesAPieceOutOfView) {
     waitForPlay();
     seconds(1.6F);
     const SpriteOnlyOneColor* shown = pieceObject()->getComponent<SpriteOnlyOneColor>();
-    const auto bounds = piece_view::colourBounds(shown->mlst_Pixels, shown->getWidth(), shown->getHeight(), shown->onlyColor());
+    const auto bounds = piece_view::colourBounds(shown->pixels(), shown->getWidth(), shown->getHeight(), shown->onlyColor());
     ASSERT_TRUE(bounds.has_value());
     const Vec3 low = gameCamera().screenToWorldPoint({0, 0, 0});
     const Vec3 high = gameCamera().screenToWorldPoint({kScreenWidth, kScreenHeight, 0});

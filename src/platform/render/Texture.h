@@ -52,6 +52,9 @@ class Texture {
   void setPixelBlock(int x, int y, int blockWidth, int blockHeight, const std::vector<Color32>& block);
   std::vector<Color> getPixels() const;
   const std::vector<Color32>& pixels32() const { return pixels_; }
+  // The pixels to write in place (width x height, bottom row first); apply() afterwards. Lets a
+  // texture redrawn every so often keep its buffer instead of copying a new one in.
+  std::vector<Color32>& editPixels() { return pixels_; }
   // The pixel at (x, y); transparent outside the texture.
   Color32 pixel(int x, int y) const;
 
