@@ -15,6 +15,13 @@ using platform::Color;
 
 namespace picture_drawing {
 
+PixelTable tableOf(const std::vector<Color>& colors) {
+  PixelTable table{};
+  const std::size_t entries = std::min<std::size_t>(colors.size(), PictureRecord::kNoPixel);
+  for (std::size_t i = 0; i < entries; ++i) table[i] = platform::Color32::from(colors[i]);
+  return table;
+}
+
 bool paint(const StagePicture& picture, const PixelTable& table, platform::TextureRef& texture,
            platform::SpriteRef& sprite) {
   const int width = picture.width();
@@ -115,11 +122,11 @@ void SpriteMaker::refresh() {
 }
 
 bool SpriteMaker::redraw(bool useOnlyColor) {
-  picture_drawing::PixelTable table{};
-  const std::size_t entries = std::min<std::size_t>(mlst_ColorsCurrent.size(), PictureRecord::kNoPixel);
-  for (std::size_t i = 0; i < entries; ++i) {
-    if (useOnlyColor && mn_OnlyColor != -1 && static_cast<std::int32_t>(i) != mn_OnlyColor) continue;
-    table[i] = platform::Color32::from(mlst_ColorsCurrent[i]);
+  picture_drawing::PixelTable table = picture_drawing::tableOf(mlst_ColorsCurrent);
+  if (useOnlyColor && mn_OnlyColor != -1) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      if (static_cast<std::int32_t>(i) != mn_OnlyColor) table[i] = {};
+    }
   }
   return picture_drawing::paint(m_Picture, table, mp_Texture, mp_Sprite);
 }

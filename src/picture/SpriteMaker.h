@@ -26,6 +26,8 @@ namespace picture_drawing {
 // Palette index -> stored pixel; index PictureRecord::kNoPixel and unused entries stay clear.
 using PixelTable = std::array<platform::Color32, 256>;
 
+// Each colour as its stored pixel, by palette index; "no pixel" stays clear.
+PixelTable tableOf(const std::vector<platform::Color>& colors);
 // Draws `picture` through `table` into `texture` (bilinear, applied) and keeps `sprite` as all
 // of it, pivot at the centre and one pixel per world unit. A texture of the picture's size is
 // written in place and kept with its sprite; otherwise the old one is destroyed and both made

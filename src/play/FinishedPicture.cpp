@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "data/ClearBackgroundManager.h"
-#include "picture/PictureRecord.h"
 #include "picture/SpriteMaker.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
@@ -58,18 +57,11 @@ bool writePng(const platform::Texture& texture, const std::string& path, std::st
 }  // namespace
 
 platform::TextureRef plain(const SpriteMaker& picture) {
-  const int width = picture.getWidth();
-  const int height = picture.getHeight();
-  const std::size_t count = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
-  if (count == 0 || picture.mlst_Pixels.size() != count) return nullptr;
-  const std::vector<Color32> palette = picture_drawing::toPixels(picture.mlst_Colors);
-  std::vector<Color32> pixels(count, Color32{});
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t p = picture.mlst_Pixels[i];
-    if (p != PictureRecord::kNoPixel && p < palette.size()) pixels[i] = palette[p];
+  platform::TextureRef texture;
+  platform::SpriteRef sprite;
+  if (!picture_drawing::paint(picture.m_Picture, picture_drawing::tableOf(picture.colors()), texture, sprite)) {
+    return nullptr;
   }
-  platform::TextureRef texture = platform::Texture::create(width, height);
-  texture->setPixels32(pixels);
   return texture;
 }
 
