@@ -50,6 +50,85 @@ TEST(RenderDevice, DownscaledFilteredTexturesAreAveraged) {
   EXPECT_EQ(device.readPixels(8, 8, 1, 1)[0], kBlue);
 }
 
+// A part drawn scaled or mirrored is prepared once and then only blended: the screen must come
+// out exactly as the software renderer draws it without preparing, for every kind of draw, and a
+// prepared part must follow the texture's changes and be freed once it is no longer drawn.
+TEST(RenderDevice, PreparedDrawsGiveTheSamePixelsAsDirectOnes) {
+  constexpr int kW = 61;
+  constexpr int kH = 47;
+  auto backend = HeadlessBackend::create(kW, kH);
+  ASSERT_TRUE(backend);
+  RenderDevice& device = backend->device();
+  // Colour and alpha ramps with a hard edge, so scaling, blending and mirroring all show.
+  TextureRef texture = Texture::create(13, 9);
+  std::vector<Color32> pixels;
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 13; ++x) {
+      pixels.push_back({static_cast<std::uint8_t>(x * 19), static_cast<std::uint8_t>(y * 28), static_cast<std::uint8_t>(x < 6 ? 30 : 220),
+                        static_cast<std::uint8_t>(x == 12 ? 0 : 255 - y * 25)});
+    }
+  }
+  texture->setPixels32(pixels);
+  texture->apply();
+  TextureRef background = Texture::create(kW, kH);
+  std::vector<Color32> checks;
+  for (int i = 0; i < kW * kH; ++i) checks.push_back(i % 3 == 0 ? Color32{250, 240, 10, 255} : Color32{10, 90, 160, 255});
+  background->setPixels32(checks);
+  background->apply();
+
+  struct Case {
+    const char* what;
+    Rect uv;
+    Rect screen;
+    Color tint;
+    FilterMode filter;
+  };
+  const Case cases[] = {
+      {"enlarged", {0, 0, 1, 1}, {3.4F, 2.7F, 40.3F, 33.9F}, Color::white(), FilterMode::Bilinear},
+      {"own size", {0, 0, 1, 1}, {5, 6, 13, 9}, Color::white(), FilterMode::Bilinear},
+      {"a part, enlarged", {0.25F, 0.3F, 0.5F, 0.6F}, {1, 1, 50, 30}, Color::white(), FilterMode::Bilinear},
+      {"mirrored across", {0, 0, 1, 1}, {50, 4, -37, 25}, Color::white(), FilterMode::Bilinear},
+      {"mirrored up", {0, 1, 1, -1}, {4, 4, 30, 30}, Color::white(), FilterMode::Bilinear},
+      {"tinted, half transparent", {0, 0, 1, 1}, {2, 2, 55, 40}, {0.8F, 0.5F, 1.0F, 0.45F}, FilterMode::Bilinear},
+      {"partly off screen", {0, 0, 1, 1}, {-20.6F, 30.2F, 50, 40}, Color::white(), FilterMode::Bilinear},
+      {"point filtered", {0, 0, 1, 1}, {0, 0, 47, 31}, Color::white(), FilterMode::Point},
+      {"drawn smaller", {0, 0, 1, 1}, {10, 10, 6, 4}, Color::white(), FilterMode::Bilinear},
+  };
+  for (const Case& c : cases) {
+    texture->setFilterMode(c.filter);
+    std::vector<Color32> shown[2];
+    for (const bool prepare : {false, true}) {
+      device.setPreparedDraws(prepare);
+      drawRect(device, *background, 0, 0, kW, kH, Color::white());
+      device.drawTexture(*texture, c.uv, c.screen, c.tint);
+      device.drawTexture(*texture, c.uv, c.screen, c.tint);  // the second time from the prepared part
+      shown[prepare ? 1 : 0] = device.readPixels(0, 0, kW, kH);
+    }
+    EXPECT_EQ(shown[1], shown[0]) << c.what;
+  }
+
+  // Steady frames keep the part; a change to the texture shows; an unused part is freed.
+  texture->setFilterMode(FilterMode::Bilinear);
+  const Rect at{3, 3, 40, 30};
+  device.beginFrame();
+  device.beginFrame();  // two frames without the parts above: all freed
+  EXPECT_EQ(device.preparedCount(), 0U);
+  device.drawTexture(*texture, {0, 0, 1, 1}, at, Color::white());
+  EXPECT_EQ(device.preparedCount(), 1U);
+  device.beginFrame();
+  device.drawTexture(*texture, {0, 0, 1, 1}, at, Color::white());
+  EXPECT_EQ(device.preparedCount(), 1U);
+  texture->setPixels32(std::vector<Color32>(pixels.size(), kBlue));
+  texture->apply();
+  device.beginFrame();
+  device.drawTexture(*texture, {0, 0, 1, 1}, at, Color::white());
+  EXPECT_EQ(device.readPixels(20, 20, 1, 1)[0], kBlue);
+  EXPECT_EQ(device.preparedCount(), 1U);  // made again in place
+  device.beginFrame();
+  device.beginFrame();
+  EXPECT_EQ(device.preparedCount(), 0U);
+}
+
 TEST(RenderDevice, DrawsQuadsUprightAndUploadsOnlyAfterApply) {
   auto backend = HeadlessBackend::create(40, 20);
   ASSERT_TRUE(backend);
