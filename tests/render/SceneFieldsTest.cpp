@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/TextureFiles.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/render/SceneBackdrop.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/LogCapture.h"
 #include "support/ResourceSwap.h"
@@ -62,6 +63,25 @@ TEST_F(SceneFields, CameraAndSpriteRendererReadTheirFields) {
   EXPECT_EQ(tile->sortingOrder(), -3);
   EXPECT_FLOAT_EQ(tile->color().a, 0.5F);
   EXPECT_TRUE(tile->flipX());
+}
+
+// A scene's backdrop texture is decoded at its first draw, so one the game replaces before then
+// costs nothing; the file is still checked when the scene is read.
+TEST_F(SceneFields, TheBackdropTextureIsDecodedWhenFirstDrawn) {
+  const char* scene = R"({"objects": [{"name": "Backdrop", "components": [
+    {"type": "SceneBackdrop", "material": "Lazy", "texture": "Data/Background/tile"}]}]})";
+  ASSERT_TRUE(load(scene)) << errors_.text();
+  ASSERT_TRUE(sceneBackdrop());
+  EXPECT_FALSE(sceneBackdrop()->mainTexture());
+  ASSERT_TRUE(drawnSceneBackdrop());
+  ASSERT_TRUE(sceneBackdrop()->mainTexture());
+  EXPECT_EQ(sceneBackdrop()->mainTexture()->width(), 4);
+
+  Material::named("Lazy")->setMainTexture(nullptr);
+  ASSERT_TRUE(load(scene)) << errors_.text();
+  setSceneBackdrop(std::make_shared<Material>("Chosen"));
+  EXPECT_EQ(drawnSceneBackdrop()->name(), "Chosen");
+  EXPECT_FALSE(Material::named("Lazy")->mainTexture());  // replaced before any draw: never decoded
 }
 
 TEST_F(SceneFields, BadFieldsAreNamedAndTheSceneIsNotBuilt) {

@@ -48,7 +48,7 @@ void drawRenderer(RenderDevice& device, const CameraView& view, SpriteRenderer& 
 // Fills the screen with the backdrop's texture, scaled to cover it and centred (the parts that do
 // not fit are cut off), tinted by the material's colour. Nothing without a drawable backdrop.
 void drawBackdrop(RenderDevice& device) {
-  MaterialRef backdrop = sceneBackdrop();
+  MaterialRef backdrop = drawnSceneBackdrop();
   if (!backdrop || !backdrop->mainTexture() || backdrop->mainTexture()->width() == 0) return;
   Texture& texture = *backdrop->mainTexture();
   auto sw = static_cast<float>(device.width());

@@ -12,6 +12,7 @@ namespace {
 struct Backdrop {
   MaterialRef material;
   ObjectRef owner;  // the object whose SceneBackdrop set it
+  std::string texturePath;  // its texture, until decoded at the first draw
 };
 Backdrop& backdrop() {
   static Backdrop current;
@@ -31,10 +32,21 @@ void setSceneBackdrop(MaterialRef material) {
     return;
   }
   backdrop().material = std::move(material);
+  backdrop().texturePath.clear();
+}
+
+MaterialRef drawnSceneBackdrop() {
+  MaterialRef material = sceneBackdrop();
+  std::string& path = backdrop().texturePath;
+  if (material && !path.empty()) {
+    if (TextureRef texture = loadTexture(path)) material->setMainTexture(std::move(texture));
+    path.clear();
+  }
+  return material;
 }
 
 void SceneBackdrop::awake() {
-  if (material_) backdrop() = {material_, objectRef()};
+  if (material_) backdrop() = {material_, objectRef(), texturePath_};
 }
 
 void SceneBackdrop::onDestroy() {
@@ -53,12 +65,11 @@ void SceneBackdrop::readFields(FieldReader& fields) {
   }
   material_ = Material::named(name);
   if (texturePath.empty()) return;
-  TextureRef texture = loadTexture(texturePath);
-  if (!texture) {
+  if (!loadTextureFile(texturePath)) {
     fields.error("texture", "no texture resource '" + texturePath + ".png'");
     return;
   }
-  material_->setMainTexture(std::move(texture));
+  texturePath_ = texturePath;
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 // swap the material while the scene runs (a chosen background).
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/render/Material.h"
 
@@ -10,6 +12,9 @@ namespace platform {
 
 // The current scene's backdrop material, or null when the scene has none.
 MaterialRef sceneBackdrop();
+// The same, for drawing it: a texture the scene file names is decoded here, on the first draw,
+// so a backdrop the game replaces before then is never decoded at all.
+MaterialRef drawnSceneBackdrop();
 // Replaces the material of the current backdrop (null removes it for the rest of the scene).
 // A scene gets a backdrop only through a SceneBackdrop object: without one this logs a warning
 // and changes nothing.
@@ -17,7 +22,7 @@ void setSceneBackdrop(MaterialRef material);
 
 // Sets the scene's backdrop while its object lives. Scene fields: "material" (a shared material
 // by name, required) and "texture" (a texture resource path given to that material as its main
-// texture).
+// texture when the backdrop is first drawn; its file is checked when the scene is read).
 class SceneBackdrop : public Component {
  public:
   void readFields(FieldReader& fields) override;
@@ -30,6 +35,7 @@ class SceneBackdrop : public Component {
 
  private:
   MaterialRef material_;
+  std::string texturePath_;
 };
 
 }  // namespace platform
