@@ -17,7 +17,7 @@ TEST(BuiltSoundsTest, EveryEffectAndTrackDecodesWithAFittingLength) {
   const char* effects[] = {"BUTTON",        "POPUPSHOW", "UIINEFFECT",      "TITLEIN",      "SCENECHANGE", "STAGECOMPLETE",
                            "GAMESTART",     "STAGEIN",   "PLAY_TOUCHSTART", "PLAY_SUCCESS", "PLAY_FAIL",   "CLEAR"};
   for (const char* name : effects) {
-    platform::ClipRef clip = platform::AudioClip::load(std::string("Sound/Effect/") + name + ".wav");
+    platform::ClipRef clip = platform::AudioClip::load(std::string("Sound/Effect/") + name + ".ogg");
     ASSERT_NE(clip, nullptr) << name;
     EXPECT_GE(clip->length(), 0.05F) << name;
     EXPECT_LE(clip->length(), 1.5F) << name;
@@ -48,7 +48,7 @@ TEST(BuiltSoundsTest, LevelsAreConsistentAndUnderTheCeiling) {
   }
   for (const char* name : {"BUTTON", "POPUPSHOW", "UIINEFFECT", "TITLEIN", "SCENECHANGE", "STAGECOMPLETE", "GAMESTART",
                            "STAGEIN", "PLAY_TOUCHSTART", "PLAY_SUCCESS", "PLAY_FAIL", "CLEAR"}) {
-    const std::string path = assets + "/Sound/Effect/" + name + ".wav";
+    const std::string path = assets + "/Sound/Effect/" + name + ".ogg";
     synth::Sound sound;
     std::string error;
     ASSERT_TRUE(synth::readSoundFile(path, sound, error)) << error;
