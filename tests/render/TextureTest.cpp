@@ -65,7 +65,7 @@ TEST(Texture, RefusesWrongSizesAndForgetsItsPixelsWhenDestroyed) {
   EXPECT_TRUE(texture->pixels32().empty());
 }
 
-TEST(Texture, BilinearResample) {
+TEST(Texture, Resample) {
   struct Case {
     const char* name;
     int w, h;
@@ -75,7 +75,9 @@ TEST(Texture, BilinearResample) {
   };
   const Case cases[] = {
       {"stretch a black-white pair", 2, 1, {0, 255}, 4, 1, {0, 64, 191, 255}},
-      {"halve a ramp", 4, 1, {0, 100, 200, 255}, 2, 1, {50, 228}},
+      // Shrinking weighs a tent twice the output pixel wide, the edge pixel repeated beyond the end.
+      {"halve a ramp", 4, 1, {0, 100, 200, 255}, 2, 1, {63, 215}},
+      {"a one-pixel line survives a quarter shrink", 8, 1, {0, 0, 0, 255, 0, 0, 0, 0}, 2, 1, {40, 24}},
       {"one pixel fills any size", 1, 1, {77}, 3, 2, {77, 77, 77, 77, 77, 77}},
       {"vertical blend counts rows from the bottom", 1, 2, {0, 200}, 1, 4, {0, 50, 150, 200}},
       {"same size is unchanged", 2, 2, {1, 2, 3, 4}, 2, 2, {1, 2, 3, 4}},

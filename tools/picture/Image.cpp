@@ -1,4 +1,5 @@
-// RGBA images: rasterising through rsvg-convert, PNG through SDL2_image, and area resampling.
+// RGBA images: rasterising through rsvg-convert, PNG through SDL2_image, and area resampling
+// through the engine's resampler.
 #include "Image.h"
 #include "SdlSurface.h"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 
 #include "platform/base/Log.h"
+#include "platform/render/Resample.h"
 
 extern char** environ;
 
@@ -124,76 +126,11 @@ bool savePng(const Image& image, const std::string& path, std::string& error) {
   return true;
 }
 
-namespace {
-
-// Premultiplied float RGBA, so averaging never mixes in the colour of transparent pixels.
-struct Premultiplied {
-  int width = 0;
-  int height = 0;
-  std::vector<float> values;
-  float* at(int x, int y) { return values.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4; }
-};
-
-// Weights of the source pixels that the destination pixel `d` covers along one axis.
-struct Span {
-  int first = 0;
-  std::vector<float> weights;
-};
-
-std::vector<Span> spans(int sourceSize, int destSize) {
-  std::vector<Span> out(static_cast<std::size_t>(destSize));
-  const double scale = static_cast<double>(sourceSize) / destSize;
-  for (int d = 0; d < destSize; ++d) {
-    const double from = d * scale;
-    const double to = (d + 1) * scale;
-    Span& span = out[static_cast<std::size_t>(d)];
-    span.first = static_cast<int>(std::floor(from));
-    const int last = std::min(sourceSize - 1, static_cast<int>(std::ceil(to)) - 1);
-    for (int s = span.first; s <= last; ++s) {
-      const double overlap = std::max(0.0, std::min<double>(to, s + 1) - std::max<double>(from, s));
-      span.weights.push_back(static_cast<float>(overlap / scale));
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 Image resample(const Image& source, int width, int height) {
-  Premultiplied across{width, source.height, std::vector<float>(static_cast<std::size_t>(width) * static_cast<std::size_t>(source.height) * 4, 0.0f)};
-  const auto columns = spans(source.width, width);
-  for (int y = 0; y < source.height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const Span& span = columns[static_cast<std::size_t>(x)];
-      float* out = across.at(x, y);
-      for (std::size_t k = 0; k < span.weights.size(); ++k) {
-        const std::uint8_t* in = source.pixel(span.first + static_cast<int>(k), y);
-        const float alpha = in[3] / 255.0f;
-        const float w = span.weights[k];
-        for (int c = 0; c < 3; ++c) out[c] += w * alpha * (in[c] / 255.0f);
-        out[3] += w * alpha;
-      }
-    }
-  }
-  const auto rows = spans(source.height, height);
-  Image result(width, height);
-  for (int y = 0; y < height; ++y) {
-    const Span& span = rows[static_cast<std::size_t>(y)];
-    for (int x = 0; x < width; ++x) {
-      float sum[4] = {0, 0, 0, 0};
-      for (std::size_t k = 0; k < span.weights.size(); ++k) {
-        const float* in = across.at(x, span.first + static_cast<int>(k));
-        for (int c = 0; c < 4; ++c) sum[c] += span.weights[k] * in[c];
-      }
-      std::uint8_t* out = result.pixel(x, y);
-      const float alpha = std::clamp(sum[3], 0.0f, 1.0f);
-      for (int c = 0; c < 3; ++c) {
-        const float straight = alpha > 0.0f ? sum[c] / alpha : 0.0f;
-        out[c] = static_cast<std::uint8_t>(std::lround(std::clamp(straight, 0.0f, 1.0f) * 255.0f));
-      }
-      out[3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
-    }
-  }
+  Image result;
+  result.width = width;
+  result.height = height;
+  result.rgba = platform::resampleRgba(source.rgba, source.width, source.height, width, height, platform::ResampleFilter::Area);
   return result;
 }
 

@@ -34,7 +34,7 @@ Result<Image> loadPng(const std::string& path);
 bool savePng(const Image& image, const std::string& path, std::string& error);
 
 // Resamples to the given size by averaging the covered area of the source, weighted by alpha, so a
-// downscaled picture keeps soft edges without dark fringes.
+// downscaled picture keeps soft edges without dark fringes (platform::ResampleFilter::Area).
 Image resample(const Image& source, int width, int height);
 // The largest size with the source's shape that fits in a box of boxWidth x boxHeight (at least 1).
 void fitSize(int width, int height, int boxWidth, int boxHeight, int& outWidth, int& outHeight);

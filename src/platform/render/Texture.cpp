@@ -1,11 +1,13 @@
-// Texture pixels on the CPU, bilinear resampling, and the hand-over to the renderer's copy.
+// Texture pixels on the CPU, resampling, and the hand-over to the renderer's copy.
 #include "platform/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/Log.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/Resample.h"
 
 namespace platform {
 
@@ -14,14 +16,6 @@ namespace {
 std::uint8_t toByte(float channel) {
   float clamped = std::clamp(channel, 0.0F, 1.0F);
   return static_cast<std::uint8_t>(std::lround(clamped * 255.0F));
-}
-
-// Bilinear blend of four corner bytes, rounded once.
-std::uint8_t blend(std::uint8_t b00, std::uint8_t b10, std::uint8_t b01, std::uint8_t b11, float tx, float ty) {
-  auto f = [](std::uint8_t v) { return static_cast<float>(v); };
-  float bottom = f(b00) + (f(b10) - f(b00)) * tx;
-  float top = f(b01) + (f(b11) - f(b01)) * tx;
-  return static_cast<std::uint8_t>(std::lround(bottom + (top - bottom) * ty));
 }
 
 }  // namespace
@@ -122,35 +116,12 @@ void Texture::setGpu(std::unique_ptr<GpuTexture> gpu) { gpu_ = std::move(gpu); }
 
 std::vector<Color32> resampleBilinear(const std::vector<Color32>& pixels, int width, int height, int newWidth,
                                       int newHeight) {
-  std::vector<Color32> out(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
-  if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) || width < 1 || height < 1) {
-    return out;
-  }
-  // Source coordinate of a destination pixel centre, clamped so edges repeat.
-  auto source = [](int d, int from, int to) {
-    float s = (static_cast<float>(d) + 0.5F) * static_cast<float>(from) / static_cast<float>(to) - 0.5F;
-    return std::clamp(s, 0.0F, static_cast<float>(from - 1));
-  };
-  auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; };
-  for (int dy = 0; dy < newHeight; ++dy) {
-    float sy = source(dy, height, newHeight);
-    int y0 = static_cast<int>(sy);
-    int y1 = std::min(y0 + 1, height - 1);
-    float ty = sy - static_cast<float>(y0);
-    for (int dx = 0; dx < newWidth; ++dx) {
-      float sx = source(dx, width, newWidth);
-      int x0 = static_cast<int>(sx);
-      int x1 = std::min(x0 + 1, width - 1);
-      float tx = sx - static_cast<float>(x0);
-      Color32 p00 = at(x0, y0);
-      Color32 p10 = at(x1, y0);
-      Color32 p01 = at(x0, y1);
-      Color32 p11 = at(x1, y1);
-      out[static_cast<std::size_t>(dy * newWidth + dx)] = {
-          blend(p00.r, p10.r, p01.r, p11.r, tx, ty), blend(p00.g, p10.g, p01.g, p11.g, tx, ty),
-          blend(p00.b, p10.b, p01.b, p11.b, tx, ty), blend(p00.a, p10.a, p01.a, p11.a, tx, ty)};
-    }
-  }
+  static_assert(sizeof(Color32) == 4, "Color32 is four bytes, r g b a");
+  std::vector<std::uint8_t> bytes(pixels.size() * sizeof(Color32));
+  if (!pixels.empty()) std::memcpy(bytes.data(), pixels.data(), bytes.size());
+  const std::vector<std::uint8_t> resampled = resampleRgba(bytes, width, height, newWidth, newHeight, ResampleFilter::Smooth);
+  std::vector<Color32> out(resampled.size() / sizeof(Color32));
+  if (!out.empty()) std::memcpy(out.data(), resampled.data(), resampled.size());
   return out;
 }
 

@@ -88,8 +88,9 @@ class Texture {
 
 using TextureRef = std::shared_ptr<Texture>;
 
-// Bilinear resampling of a bottom-row-first pixel array, sampling at pixel centres and clamping
-// at the edges (so a constant image stays constant and corners keep their colour).
+// Resampling of a bottom-row-first pixel array with ResampleFilter::Smooth: bilinear at pixel
+// centres when enlarging, a tent over the covered pixels when shrinking, edges clamped (so a
+// constant image stays constant and corners keep their colour).
 std::vector<Color32> resampleBilinear(const std::vector<Color32>& pixels, int width, int height, int newWidth,
                                       int newHeight);
 
