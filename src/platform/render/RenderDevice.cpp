@@ -60,15 +60,6 @@ void destroyAll(std::vector<SDL_Texture*>& textures) {
   textures.clear();
 }
 
-void destroyAll(std::vector<GpuTexture::Prepared>& prepared) {
-  for (const GpuTexture::Prepared& part : prepared) SDL_DestroyTexture(part.texture);
-  prepared.clear();
-}
-
-// Prepared parts kept per texture at most (a nine-slice panel uses nine); the least recently
-// drawn goes first.
-constexpr std::size_t kMaxPrepared = 12;
-
 }  // namespace
 
 GpuTexture::~GpuTexture() {
@@ -76,13 +67,10 @@ GpuTexture::~GpuTexture() {
   device_->live_.erase(this);
   SDL_DestroyTexture(texture_);
   destroyAll(smaller_);
-  destroyAll(prepared_);
 }
 
 RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RendererInfo info{};
-  prepare_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 RenderDevice::~RenderDevice() {
@@ -90,7 +78,6 @@ RenderDevice::~RenderDevice() {
   for (GpuTexture* gpu : live_) {
     SDL_DestroyTexture(gpu->texture_);
     destroyAll(gpu->smaller_);
-    destroyAll(gpu->prepared_);
     gpu->device_ = nullptr;
     gpu->texture_ = nullptr;
   }
@@ -178,99 +165,6 @@ SDL_Texture* RenderDevice::smaller(Texture& texture, int level) {
   return gpu->smaller_.back();
 }
 
-void RenderDevice::beginFrame() {
-  ++frame_;
-  for (GpuTexture* gpu : live_) {
-    std::erase_if(gpu->prepared_, [this](const GpuTexture::Prepared& part) {
-      if (part.lastFrame + 1 >= frame_) return false;
-      SDL_DestroyTexture(part.texture);
-      return true;
-    });
-  }
-}
-
-void RenderDevice::setPreparedDraws(bool on) {
-  prepare_ = on;
-  if (on) return;
-  for (GpuTexture* gpu : live_) destroyAll(gpu->prepared_);
-}
-
-std::size_t RenderDevice::preparedCount() const {
-  std::size_t count = 0;
-  for (const GpuTexture* gpu : live_) count += gpu->prepared_.size();
-  return count;
-}
-
-SDL_Texture* RenderDevice::prepared(Texture& texture, SDL_Texture* source, int sourceW, int sourceH,
-                                    GpuTexture::Prepared key) {
-  GpuTexture& gpu = *texture.gpu();
-  auto same = [&key](const GpuTexture::Prepared& part) {
-    return part.level == key.level && part.u == key.u && part.v == key.v && part.texelW == key.texelW &&
-           part.texelH == key.texelH && part.w == key.w && part.h == key.h && part.flip == key.flip;
-  };
-  auto found = std::find_if(gpu.prepared_.begin(), gpu.prepared_.end(), same);
-  if (found != gpu.prepared_.end() && found->revision == texture.revision()) {
-    found->lastFrame = frame_;
-    return found->texture;
-  }
-  // The software renderer scales a part that is cut out or resized in ARGB8888 and mirrors the
-  // result; a whole texture at its own size is mirrored in its own format. The prepared part is
-  // made by the same scaling and the same format, so blending it gives the same pixels.
-  const bool converted = !(key.u == 0 && key.v == 0 && key.texelW == sourceW && key.texelH == sourceH &&
-                           key.w == sourceW && key.h == sourceH);
-  const Uint32 format = converted ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
-  SDL_Texture* made = found != gpu.prepared_.end() ? found->texture : nullptr;
-  if (made == nullptr) made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
-  if (made == nullptr) return nullptr;
-
-  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-  SDL_Rect clip{};
-  SDL_RenderGetClipRect(renderer_, &clip);
-  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(key.w) * static_cast<std::size_t>(key.h));
-  SDL_Rect texels{key.u, key.v, key.texelW, key.texelH};
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(source, 255, 255, 255);
-  SDL_SetTextureAlphaMod(source, 255);
-  const bool drawn = SDL_SetRenderTarget(renderer_, made) == 0 && SDL_RenderCopy(renderer_, source, &texels, nullptr) == 0 &&
-                     SDL_RenderReadPixels(renderer_, nullptr, format, pixels.data(), key.w * 4) == 0;
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderTarget(renderer_, before);
-  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-  if (!drawn) {
-    logError("RenderDevice: preparing a ", key.w, " x ", key.h, " draw failed: ", SDL_GetError());
-    SDL_DestroyTexture(made);
-    if (found != gpu.prepared_.end()) gpu.prepared_.erase(found);
-    return nullptr;
-  }
-  if ((key.flip & SDL_FLIP_VERTICAL) != 0) {
-    for (int top = 0, bottom = key.h - 1; top < bottom; ++top, --bottom) {
-      std::swap_ranges(pixels.begin() + top * key.w, pixels.begin() + (top + 1) * key.w, pixels.begin() + bottom * key.w);
-    }
-  }
-  if ((key.flip & SDL_FLIP_HORIZONTAL) != 0) {
-    for (int row = 0; row < key.h; ++row) std::reverse(pixels.begin() + row * key.w, pixels.begin() + (row + 1) * key.w);
-  }
-  SDL_UpdateTexture(made, nullptr, pixels.data(), key.w * 4);
-  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-
-  key.revision = texture.revision();
-  key.lastFrame = frame_;
-  key.texture = made;
-  if (found != gpu.prepared_.end()) {
-    *found = key;
-  } else {
-    if (gpu.prepared_.size() >= kMaxPrepared) {
-      auto oldest = std::min_element(gpu.prepared_.begin(), gpu.prepared_.end(),
-                                     [](const auto& p, const auto& q) { return p.lastFrame < q.lastFrame; });
-      SDL_DestroyTexture(oldest->texture);
-      gpu.prepared_.erase(oldest);
-    }
-    gpu.prepared_.push_back(key);
-  }
-  return made;
-}
-
 void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tint) {
   if (texture.isDestroyed() || texture.width() == 0 || screen.width == 0.0F || screen.height == 0.0F) return;
   if (!upload(texture)) return;
@@ -329,25 +223,6 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
   bool mirrorY = (screen.height < 0.0F) == (uv.height < 0.0F);
   int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
   SDL_Color color = toSdl(tint);
-  if (prepare_ && flip != 0) {
-    // The software renderer scales and mirrors a mirrored draw into new surfaces of the drawn
-    // size every time before blending it; a part drawn the same way frame after frame is made
-    // once and then only blended. Where SDL would draw it: the rectangle truncated to whole pixels.
-    const SDL_Rect at{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
-                      static_cast<int>(target.h)};
-    const SDL_Rect screenRect{0, 0, width(), height()};
-    if (at.w <= 0 || at.h <= 0 || SDL_HasIntersection(&at, &screenRect) == SDL_FALSE) return;
-    // Larger than the screen, the kept copy would cost more memory than it saves time.
-    if (static_cast<std::int64_t>(at.w) * at.h <= static_cast<std::int64_t>(screenRect.w) * screenRect.h) {
-      GpuTexture::Prepared key{level, texels.x, texels.y, texels.w, texels.h, at.w, at.h, flip, 0, 0, nullptr};
-      if (SDL_Texture* part = prepared(texture, source, sourceW, sourceH, key)) {
-        SDL_SetTextureColorMod(part, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(part, color.a);
-        if (SDL_RenderCopy(renderer_, part, nullptr, &at) != 0) logError("RenderDevice: drawing a texture failed: ", SDL_GetError());
-        return;
-      }
-    }
-  }
   SDL_SetTextureColorMod(source, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(source, color.a);
   if (SDL_RenderCopyExF(renderer_, source, &texels, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0) {

@@ -28,15 +28,6 @@ class GpuTexture {
   SDL_Texture* texture() const { return texture_; }
   std::uint64_t uploadedRevision = ~std::uint64_t{0};
 
-  // A part of the texture as it is drawn: at its drawn size, mirrored as drawn, kept while it is
-  // drawn frame after frame.
-  struct Prepared {
-    int level, u, v, texelW, texelH, w, h, flip;
-    std::uint64_t revision;
-    std::uint64_t lastFrame;
-    SDL_Texture* texture;
-  };
-
  private:
   friend class RenderDevice;
   RenderDevice* device_;
@@ -45,8 +36,6 @@ class GpuTexture {
   // downscaled picture is averaged instead of sampled (no stair steps on its curves).
   std::vector<SDL_Texture*> smaller_;
   std::uint64_t smallerRevision_ = ~std::uint64_t{0};
-  // Software renderer only: parts of the texture as they are drawn (see RenderDevice::prepared).
-  std::vector<Prepared> prepared_;
 };
 
 class RenderDevice {
@@ -83,28 +72,15 @@ class RenderDevice {
   // How many texture uploads the device has made, so a test can see an idle frame upload nothing.
   std::uint64_t uploadCount() const { return uploads_; }
 
-  // Starts a frame: prepared draws the frame before did not use are freed.
-  void beginFrame();
-  // Whether draws of scaled or mirrored parts are prepared once and then blended as they are
-  // (the software renderer; on by default there), or made again on every draw.
-  void setPreparedDraws(bool on);
-  std::size_t preparedCount() const;
-
  private:
   friend class GpuTexture;
   bool upload(Texture& texture);
   // The copy of `texture` at 1 / 2^level of its size (level 0: the texture itself), made if needed.
   SDL_Texture* smaller(Texture& texture, int level);
-  // The part of `source` (level key.level of `texture`, sourceW x sourceH) that `key` names,
-  // scaled to its drawn size and mirrored exactly as the software renderer does before it blends
-  // a mirrored draw, made if needed; nullptr when it cannot be made.
-  SDL_Texture* prepared(Texture& texture, SDL_Texture* source, int sourceW, int sourceH, GpuTexture::Prepared key);
 
   SDL_Renderer* renderer_;
   std::set<GpuTexture*> live_;
   std::uint64_t uploads_ = 0;
-  bool prepare_ = false;
-  std::uint64_t frame_ = 0;
 };
 
 }  // namespace platform
