@@ -1,7 +1,8 @@
 // The stage-select grid on the headless screen (1080 x 1920): entering the scene (the first grid
 // build, every thumbnail read), a rebuild on the live scene, and a frame while the grid scrolls,
 // for the shipped catalogue and for a generated one of 300 stages in 10 packs whose thumbnails
-// are the shipped ones in turn.
+// are the shipped ones in turn; beside them, for reference, the draw of an empty scene and of the
+// stage screen without its grid.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -94,6 +95,10 @@ class StageScreen {
     platform::Input::state().beginFrame();
     platform::Engine::step(platform::Time::kFixedDeltaTime);
   }
+  // A second of frames, so the entry fades are over and the grid is drawn as a player sees it.
+  static void settle() {
+    for (int i = 0; i < 60; ++i) step();
+  }
   void draw() { platform::drawFrame(backend_->device()); }
 
  private:
@@ -137,6 +142,7 @@ BENCHMARK(BM_RebuildGrid)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
 // such a frame on the software screen, timed apart.
 void scrollFrames(benchmark::State& state, bool timeDraw) {
   StageScreen screen(static_cast<int>(state.range(0)));
+  StageScreen::settle();
   float notches = -1.0F;
   float last = 0.0F;
   for (auto _ : state) {
@@ -157,5 +163,22 @@ void BM_ScrollStep(benchmark::State& state) { scrollFrames(state, false); }
 void BM_ScrollDraw(benchmark::State& state) { scrollFrames(state, true); }
 BENCHMARK(BM_ScrollStep)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollDraw)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// References for the draw: a scene with nothing in it (the screen cleared), and the stage screen
+// with its scroll view hidden (backdrop, progress header and button bar).
+void BM_DrawEmptyScene(benchmark::State& state) {
+  StageScreen screen(0);
+  platform::Engine::reset();
+  for (auto _ : state) screen.draw();
+}
+BENCHMARK(BM_DrawEmptyScene)->Unit(benchmark::kMillisecond);
+
+void BM_DrawWithoutGrid(benchmark::State& state) {
+  StageScreen screen(0);
+  StageScreen::settle();
+  platform::GameObject::find(SceneStage::kScrollViewPath)->setActive(false);
+  for (auto _ : state) screen.draw();
+}
+BENCHMARK(BM_DrawWithoutGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace

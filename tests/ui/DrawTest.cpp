@@ -135,6 +135,26 @@ TEST_F(UiTest, ClippingPanelHidesAndShieldsWhatLiesOutside) {
   EXPECT_EQ(root->objectAt({0.0F, -60.0F}), &cell->gameObject());
   EXPECT_EQ(root->objectAt({0.0F, -150.0F}), nullptr);
 
+  // A label whose rectangle lies outside the view (x 250 - 270) but whose centred text reaches
+  // into it is still drawn there: what is passed over is what the draw would touch, not the box.
+  GameObject* caption = GameObject::create("Caption", view);
+  caption->setLayer(std::string_view("UI"));
+  caption->setLocalPosition({260.0F, 100.0F, 0.0F});
+  auto* label = caption->addComponent<UILabel>();
+  label->setSize(20.0F, 200.0F);
+  label->setFontSize(160.0F);
+  label->setText("WWWWWW");
+  drawFrame(backend_->device());
+  const Vec2 from = px(*root, {110.0F, 150.0F});
+  const Vec2 to = px(*root, {195.0F, 250.0F});
+  int lit = 0;
+  for (Color32 p : backend_->device().readPixels(static_cast<int>(from.x), static_cast<int>(from.y),
+                                                 static_cast<int>(to.x - from.x), static_cast<int>(to.y - from.y))) {
+    lit += p.r > 128 ? 1 : 0;
+  }
+  EXPECT_GT(lit, 0);
+  caption->setActive(false);
+
   // Nested clips intersect: an inner panel cut off wholly by the outer one shows nothing.
   GameObject* inner = GameObject::create("Inner", view);
   auto* innerPanel = inner->addComponent<UIPanel>();

@@ -187,11 +187,9 @@ Vec2 UILabel::drawSize() const {
   return {width() > 0.0F ? width() : text.x, height() > 0.0F ? height() : text.y};
 }
 
-void UILabel::draw(const UIDrawContext& context) {
+Rect UILabel::screenRect(const UIDrawContext& context) const {
   const TextureRef& texture = renderedTexture();
-  if (!texture) return;
-  Color tint{1.0F, 1.0F, 1.0F, color().a * context.alpha};
-  if (tint.a <= 0.0F) return;
+  if (!texture) return {};
   // The text block sits in the label's rectangle by the alignment across and centred up and down,
   // one texel per pixel.
   Rect box = context.toScreen(worldRect());
@@ -204,7 +202,15 @@ void UILabel::draw(const UIDrawContext& context) {
     case Align::Right: x = box.x + box.width - tw; break;
   }
   float y = box.y + std::round((box.height - th) * 0.5F);
-  context.device.drawTexture(*texture, {0.0F, 0.0F, 1.0F, 1.0F}, {x, y, tw, th}, tint);
+  return {x, y, tw, th};
+}
+
+void UILabel::draw(const UIDrawContext& context) {
+  const TextureRef& texture = renderedTexture();
+  if (!texture) return;
+  Color tint{1.0F, 1.0F, 1.0F, color().a * context.alpha};
+  if (tint.a <= 0.0F) return;
+  context.device.drawTexture(*texture, {0.0F, 0.0F, 1.0F, 1.0F}, screenRect(context), tint);
 }
 
 void UILabel::readFields(FieldReader& fields) {

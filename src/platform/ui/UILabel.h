@@ -42,6 +42,8 @@ class UILabel : public UIWidget {
   const TextureRef& renderedTexture() const;
 
   void draw(const UIDrawContext& context) override;
+  // The rendered text as drawn, which may reach past a rectangle narrower than the text.
+  Rect screenRect(const UIDrawContext& context) const override;
 
   // Scene fields: those of UIWidget (width and height default to 0: size from the text),
   // "text", "fontSize" (40 canvas units), "font" ("NanumGothic"), "alignment" ("left",

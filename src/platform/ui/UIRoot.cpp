@@ -58,6 +58,13 @@ UIScrollView* wheelTarget(const GameObject& root, GameObject* hit, Vec2 world) {
   return nullptr;
 }
 
+// Whether a draw over `drawn` can change a pixel inside `clip` (both in screen pixels); a pixel
+// of margin keeps rounding at the edges on the drawing side.
+bool touches(const Rect& drawn, const Rect& clip) {
+  return drawn.xMax() > clip.xMin() - 1.0F && drawn.xMin() < clip.xMax() + 1.0F && drawn.yMax() > clip.yMin() - 1.0F &&
+         drawn.yMin() < clip.yMax() + 1.0F;
+}
+
 GameObject* topmostAt(const GameObject& root, Vec2 world) {
   std::vector<UITreeItem>& widgets = widgetScratch();
   std::vector<UITreeItem>& colliders = colliderScratch();
@@ -242,6 +249,9 @@ void UIRoot::draw(RenderDevice& device) const {
     if (item.clipped) {
       Rect clip = context.toScreen(item.clip);
       if (clip.width < 1.0F || clip.height < 1.0F) continue;
+      // A widget wholly outside its clip (a cell scrolled away) would cost the software renderer
+      // its full size in scaling work and then show no pixel.
+      if (!touches(item.widget->screenRect(context), clip)) continue;
       device.setClip(&clip);
       clipOn = true;
     } else if (clipOn) {

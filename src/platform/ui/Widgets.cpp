@@ -70,6 +70,8 @@ Rect UIWidget::worldRect() const {
 
 void UIWidget::draw(const UIDrawContext& /*context*/) {}
 
+Rect UIWidget::screenRect(const UIDrawContext& context) const { return context.toScreen(worldRect()); }
+
 void UIWidget::readFields(FieldReader& fields) {
   fields.read("width", width_);
   fields.read("height", height_);

@@ -95,6 +95,9 @@ class UIWidget : public Component {
   Rect worldRect() const;
 
   virtual void draw(const UIDrawContext& context);
+  // The screen pixels `draw` may touch (origin bottom-left), so a widget scrolled out of its
+  // clipping panel can be passed over: the rectangle by default.
+  virtual Rect screenRect(const UIDrawContext& context) const;
 
   // Scene fields: "width", "height" (canvas units), "pivot" ([0.5, 0.5]), "color" (white),
   // "alpha" (1), "depth" (0).
