@@ -156,6 +156,12 @@ TEST_F(StageSelect, ANewlyClearedStageGetsTheCompletionEffectOnItsCellOnce) {
   // Stage 9 is the second of the second pack: a banner row and 8 cells, 4 fillers, a banner row.
   ASSERT_EQ(effectCells(), (std::vector<std::size_t>{16}));
   EXPECT_EQ(grid()->child(16)->getComponent<UI_StageItem>()->mp_StageItem->mn_Index, 9);
+  // Its caption sits below the thumbnail, never over the picture.
+  platform::GameObject* cell = grid()->child(16);
+  const platform::Rect caption = cell->findChild("ClearEffect")->findChild("Label")->getComponent<platform::UILabel>()->worldRect();
+  const platform::Rect thumbnail = cell->findChild("Image")->getComponent<platform::UISprite>()->worldRect();
+  EXPECT_GT(caption.height, 0.0F);
+  EXPECT_LE(caption.yMax(), thumbnail.yMin());
   EXPECT_TRUE(sounding("STAGECOMPLETE"));
   EXPECT_FALSE(SceneStage::mbln_ClearEffect);
   // A rebuild, or coming back from a stage that was already complete, plays nothing.
