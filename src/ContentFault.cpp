@@ -53,11 +53,11 @@ platform::UILabel* label(GameObject* parent, const char* name, platform::Vec3 at
 
 }  // namespace
 
-int showContentFault(platform::Backend& backend, const std::string& file, const std::vector<std::string>& reasons) {
+int showContentFault(platform::Backend& backend, const platform::RunOptions& run, const std::string& file,
+                     const std::vector<std::string>& reasons) {
   std::string detail = file;
   for (const std::string& reason : reasons) detail += "\n" + reason;
   platform::logError("the game's content is broken: ", detail);
-  if (backend.isHeadless()) return 1;
 
   GameObject* root = uiObject("Content Fault", nullptr, {});
   root->addComponent<platform::UIRoot>();
@@ -91,10 +91,9 @@ int showContentFault(platform::Backend& backend, const std::string& file, const 
   ok->addComponent<platform::UIButton>()->setClick(platform::UIEventHandler::call([] { platform::Application::quit(); }));
   label(ok, "Label", {0.0F, 4.0F, 0.0F}, local("닫기"), 48.0F, 0.0F, 4)->setColor(Color::white());
 
-  platform::RunOptions run;
-  run.maxStep = platform::Time::kMaxDeltaTime;
   const platform::FrameHooks hooks{[](float dt) { platform::Engine::step(dt); },
                                    [](platform::RenderDevice& device) { platform::drawFrame(device); }};
   platform::App::run(backend, run, hooks);
+  platform::Engine::reset();  // the screen's textures go before the renderer
   return 1;
 }

@@ -8,8 +8,11 @@
 
 namespace platform {
 class Backend;
+struct RunOptions;
 }
 
-// Shows `file` and the reasons the log gave for it (headless runs only log them); returns the exit
-// status the game ends with (1).
-int showContentFault(platform::Backend& backend, const std::string& file, const std::vector<std::string>& reasons);
+// Logs `file` and the reasons the log gave for it and shows them, running as `run` says (in a
+// window until the player closes it; headless for its frames, with its screenshots); returns the
+// exit status the game ends with (1).
+int showContentFault(platform::Backend& backend, const platform::RunOptions& run, const std::string& file,
+                     const std::vector<std::string>& reasons);

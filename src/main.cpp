@@ -162,6 +162,12 @@ int main(int argc, char** argv) {
   const FirstScene first = firstScene(settings);
   const std::string& scene = first.name;
   if (first.redirect) platform::SceneManager::setFirstSceneLoadedHook(&SceneLobby::FirstLoad);
+  platform::RunOptions run;
+  run.frames = settings.frames > 0 ? settings.frames : (settings.headless ? kDefaultHeadlessFrames : 0);
+  run.fixedStep = settings.headless ? platform::Time::kFixedDeltaTime : 0.0F;
+  run.maxStep = platform::Time::kMaxDeltaTime;
+  run.screenshotDir = settings.screenshotDir;
+  run.screenshotEvery = settings.screenshotEvery;
   // Broken content of the game's own (its first scene, the stage table) is shown to the player in
   // the window, with the reasons the loaders log, before the game ends.
   std::vector<std::string> faults;
@@ -173,18 +179,12 @@ int main(int argc, char** argv) {
   const bool sceneLoaded = platform::SceneManager::loadScene(scene);
   const bool stagesLoaded = sceneLoaded && StageManager::getInstance().getStageAllCount() > 0;
   platform::setLogSink(logged);
-  if (!sceneLoaded) return showContentFault(*backend, platform::concat("assets/Scenes/", scene, ".json"), faults);
-  if (!stagesLoaded) return showContentFault(*backend, "assets/Data/orvane_stage.txt", faults);
+  if (!sceneLoaded) return showContentFault(*backend, run, platform::concat("assets/Scenes/", scene, ".json"), faults);
+  if (!stagesLoaded) return showContentFault(*backend, run, "assets/Data/orvane_stage.txt", faults);
   // The play scene opened directly plays the tutorial or the --play stage. The saved game needs the
   // keep-alive managers the scene has just made.
   if (scene == kPlayScene && !chooseFirstStage(settings.playStage)) return 1;
 
-  platform::RunOptions run;
-  run.frames = settings.frames > 0 ? settings.frames : (settings.headless ? kDefaultHeadlessFrames : 0);
-  run.fixedStep = settings.headless ? platform::Time::kFixedDeltaTime : 0.0F;
-  run.maxStep = platform::Time::kMaxDeltaTime;
-  run.screenshotDir = settings.screenshotDir;
-  run.screenshotEvery = settings.screenshotEvery;
   platform::FrameHooks hooks{[](float dt) { platform::Engine::step(dt); },
                              [](platform::RenderDevice& device) { platform::drawFrame(device); }};
   int status = platform::App::run(*backend, run, hooks);
