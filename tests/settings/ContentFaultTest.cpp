@@ -78,6 +78,6 @@ TEST_P(ContentFault, ShowsTheScreenNamingTheFileAndEndsWithStatusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, ContentFault, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<Case>& each) { return std::string(each.param.label); });
 
 }  // namespace
