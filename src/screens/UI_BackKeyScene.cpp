@@ -1,4 +1,4 @@
-// The back key's order: marked close buttons first, then the review or the quit question.
+// The back key's order: the services' screen, marked close buttons, then the review or quit question.
 #include "screens/UI_BackKeyScene.h"
 
 #include "data/GameData.h"
@@ -7,6 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/services/GameServices.h"
 #include "screens/PopupManager.h"
 #include "screens/UIManager.h"
 
@@ -41,6 +42,8 @@ void UI_BackKeyScene::update() {
   UIManager* manager = UIManager::getInstance();
   platform::GameObject* loading = manager != nullptr ? manager->getUI(kLoadingUI) : nullptr;
   if (loading == nullptr || loading->activeSelf()) return;
+  // The services' own screen (the leaderboard) lies over every panel of the game.
+  if (platform::GameServices::provider().closeScreen()) return;
   if (manager->doBackKey()) return;
   GameData& data = GameData::getInstance();
   data.save();

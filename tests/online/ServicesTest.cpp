@@ -158,6 +158,17 @@ TEST_F(ServicesTest, TheRankingButtonSignsInFirstThenReportsTheClearCountAndShow
   click("UI Root/Leaderboard/Card/btnClose");
   frames(1);
   EXPECT_EQ(services_->leaderboardPanel(), nullptr);
+
+  // The back key closes the board too, before it offers to quit.
+  GameData::getInstance().SubmitAndShowRanking();
+  untilQuiet();
+  ASSERT_NE(services_->leaderboardPanel(), nullptr);
+  backKey();
+  frames(1);
+  EXPECT_EQ(services_->leaderboardPanel(), nullptr);
+  EXPECT_FALSE(popupUp("UI_PopupEXIT"));
+  backKey();
+  EXPECT_TRUE(popupUp("UI_PopupEXIT"));
 }
 
 TEST_F(ServicesTest, ALocalNotificationShowsWhenDueAsAToastAndOnTheDesktopOnlyWithoutFocus) {

@@ -32,6 +32,9 @@ class GameServicesProvider {
   virtual void reportScore(const std::string& board, std::int64_t score) = 0;
   // Shows the leaderboard `board` ("" for every leaderboard).
   virtual void showLeaderboard(const std::string& board) = 0;
+  // Closes the provider's own screen over the game (the leaderboard) when one is up; false when
+  // none is, so the back key can go on to the game's screens.
+  virtual bool closeScreen() { return false; }
 };
 
 namespace GameServices {

@@ -125,6 +125,14 @@ void ServerGameServices::showLeaderboard(const std::string& board) {
            }});
 }
 
+bool ServerGameServices::closeScreen() {
+  GameObject* panel = panel_.get();
+  if (panel == nullptr) return false;
+  panels::destroyPanel(*panel, kOwnRootName);
+  panel_ = {};
+  return true;
+}
+
 // --- the request queue ----------------------------------------------------------------------------
 
 void ServerGameServices::enqueue(Job job) {

@@ -40,6 +40,7 @@ class ServerGameServices final : public GameServicesProvider {
   std::string userSecret() const override { return secret_; }
   void reportScore(const std::string& board, std::int64_t score) override;
   void showLeaderboard(const std::string& board) override;
+  bool closeScreen() override;
 
   // The leaderboard panel on screen, or null.
   GameObject* leaderboardPanel() const { return panel_.get(); }
