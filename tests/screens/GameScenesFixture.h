@@ -20,6 +20,7 @@
 #include "platform/app/Backend.h"
 #include "platform/app/Input.h"
 #include "platform/audio/Audio.h"
+#include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/base/Resources.h"
@@ -39,6 +40,7 @@
 #include "util/VelText.h"
 #include "support/LogCapture.h"
 #include "support/ResourceSwap.h"
+#include "support/TempDir.h"
 
 namespace scenes_test {
 
@@ -60,6 +62,10 @@ class GameScenes : public ::testing::Test {
     platform::Application::clearOpenedUrls();
     platform::Application::clearQuit();
     platform::Application::setDevelopmentHost(false);
+    // Files the game writes beside its store (kept records, saved pictures) go to a scratch
+    // folder, never into the folder the tests run from.
+    previousDataFolder_ = platform::dataFolder();
+    platform::setDataFolder(dataFolder_.str());
   }
 
   void TearDown() override {
@@ -71,6 +77,7 @@ class GameScenes : public ::testing::Test {
     platform::setScreenSize(1080, 1920);
     platform::closeAudio();
     platform::setPreferences(std::move(previousPrefs_));
+    platform::setDataFolder(previousDataFolder_);
   }
 
   static void resetSingletons() {
@@ -158,6 +165,8 @@ class GameScenes : public ::testing::Test {
 
  private:
   std::unique_ptr<platform::Preferences> previousPrefs_;
+  testing_support::TempDir dataFolder_{"tintaro-scenes"};
+  std::string previousDataFolder_;
 };
 
 }  // namespace scenes_test
