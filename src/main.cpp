@@ -15,6 +15,7 @@
 #include "platform/app/Backend.h"
 #include "platform/app/InputScript.h"
 #include "platform/audio/Audio.h"
+#include "platform/base/AppIdentity.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/Log.h"
 #include "platform/base/Localization.h"
@@ -64,6 +65,7 @@ std::unique_ptr<platform::Backend> openBackend(const Settings& settings) {
   options.height = settings.windowHeight;
   options.fullscreen = settings.fullscreen;
   options.sizeFile = platform::dataFolder() + "/" + kWindowSizeFile;
+  options.title = platform::appIdentity().title;
   return platform::WindowBackend::open(options);
 }
 
@@ -90,6 +92,9 @@ bool chooseFirstStage(int playStage) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The names the engine shows or files for the game: window title, notifications, the simulated
+  // advert's brand, and the per-user data folder (~/.local/share/orvane/tintaro).
+  platform::setAppIdentity({.title = "TINTARO", .vendor = "orvane", .name = "tintaro"});
   std::vector<std::string> args(argv + 1, argv + argc);
   SettingsResult parsed = parseSettings(args);
   if (!parsed.error.empty()) {

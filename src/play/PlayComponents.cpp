@@ -4,6 +4,7 @@
 #include "picture/SpriteMaker.h"
 #include "picture/SpriteOnlyOneColor.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
 #include "play/Ball.h"
 #include "play/BallToy.h"
 #include "play/ClearBackground.h"
@@ -14,6 +15,8 @@
 #include "play/colorReplacer.h"
 
 void registerPlayComponents() {
+  platform::nameLayer(8, "GROUND");  // the ball toy's walls and floor
+  platform::nameLayer(9, "BALL");    // its balls
   platform::ComponentRegistry::add<SceneGame>("SceneGame");
   platform::ComponentRegistry::add<ImageHint>("ImageHint");
   platform::ComponentRegistry::add<ClearBackground>("ClearBackground");

@@ -275,11 +275,20 @@ TEST_F(LifecycleTest, ReparentingRefusesCyclesAndUpdatesActivity) {
 }
 
 TEST_F(LifecycleTest, LayersByName) {
+  // The engine names Default and UI; a game names the rest at start-up (again and again in tests).
+  ASSERT_TRUE(nameLayer(8, "GROUND"));
+  ASSERT_TRUE(nameLayer(9, "BALL"));
+  EXPECT_TRUE(nameLayer(9, "BALL"));
+  EXPECT_FALSE(nameLayer(9, "WALL")) << "a named layer keeps its name";
+  EXPECT_FALSE(nameLayer(10, "UI")) << "a name belongs to one layer";
+  EXPECT_FALSE(nameLayer(32, "SKY"));
+  EXPECT_FALSE(nameLayer(11, ""));
+  EXPECT_EQ(errors_.size(), 4U);
   struct Case {
     const char* name;
     int number;
   };
-  const Case cases[] = {{"Default", 0}, {"UI", 5}, {"GROUND", 8}, {"BALL", 9}, {"Nope", -1}, {"ui", -1}};
+  const Case cases[] = {{"Default", 0}, {"UI", 5}, {"GROUND", 8}, {"BALL", 9}, {"WALL", -1}, {"Nope", -1}, {"ui", -1}, {"", -1}};
   for (const auto& c : cases) EXPECT_EQ(layerByName(c.name), c.number) << c.name;
   EXPECT_EQ(layerName(5), "UI");
   EXPECT_EQ(layerMask("BALL"), 1U << 9);

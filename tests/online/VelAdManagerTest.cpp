@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "online/VelAdManager.h"
+#include "platform/base/AppIdentity.h"
 #include "platform/services/SimulatedAds.h"
 #include "screens/ScreensFixture.h"
 #include "screens/UIManager.h"
@@ -223,11 +224,15 @@ TEST(AdReadinessTest, InstallReplacesTheProviderOnlyForAValidSetting) {
 }
 
 TEST_F(AdTest, AdvertIsDrawnOverEverythingWithItsCountdown) {
+  const platform::AppIdentity before = platform::appIdentity();
+  platform::setAppIdentity({.title = "GAME TITLE", .vendor = "", .name = ""});  // what the game passes in
   UIManager::getInstance()->showUI("UI_SAMPLE");
   ads_->Show_Rewarded(receiver_, "cmd_Success", "cmd_Fail");
   run(1.2F);
   draw("advert-running");
   EXPECT_EQ(text("UI Root/SimulatedAd/Card/lblAdCountdown"), "광고가 끝날 때까지 2초");
+  EXPECT_EQ(text("UI Root/SimulatedAd/Card/Screen/lblAdBrand"), "GAME TITLE");
+  platform::setAppIdentity(before);
   EXPECT_LT(pixel({-520.0F, -920.0F}).r, 40);  // the dark backdrop over the loading panel
   auto* root = find("UI Root")->getComponent<platform::UIRoot>();
   EXPECT_EQ(root->objectAt({0.0F, -700.0F}), find("UI Root/SimulatedAd"));

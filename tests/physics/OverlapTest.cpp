@@ -19,6 +19,12 @@ using platform::Physics2D;
 
 class Overlap : public enginetest::EngineTest {
  protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    // The two layers the game names at start-up, which these queries mask by.
+    platform::nameLayer(8, "GROUND");
+    platform::nameLayer(9, "BALL");
+  }
   static CircleCollider2D* circle(float x, float y, float radius, int layer = 0) {
     GameObject* object = GameObject::create("Circle");
     object->setLocalPosition({x, y, 0.0F});

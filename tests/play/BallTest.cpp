@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Physics2D.h"
 #include "play/Ball.h"
+#include "play/PlayComponents.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ using platform::GameObject;
 
 class Balls : public picture_test::PictureTest {
  protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    registerPlayComponents();  // and with them the ball and ground layers
+  }
   static Ball* ball(float x, float y, int color) {
     GameObject* object = GameObject::create("Ball");
     object->setLocalPosition({x, y, 0.0F});

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/base/AppIdentity.h"
 #include "platform/base/Log.h"
 
 namespace platform::Application {
@@ -65,8 +66,9 @@ void setDevelopmentHost(bool on) { state().developmentHost = on; }
 namespace platform {
 
 std::string defaultDataFolder() {
-  char* path = SDL_GetPrefPath("orvane", "tintaro");
-  if (path == nullptr) return "./tintaro-data";
+  const AppIdentity& identity = appIdentity();
+  char* path = SDL_GetPrefPath(identity.vendor.c_str(), identity.name.c_str());
+  if (path == nullptr) return "./" + identity.name + "-data";
   std::string result(path);
   SDL_free(path);
   while (result.size() > 1 && result.back() == '/') result.pop_back();

@@ -26,7 +26,7 @@ class Backend {
 };
 
 struct WindowOptions {
-  std::string title = "TINTARO";
+  std::string title;  // the game passes its own (AppIdentity::title)
   // Window size in points; 0 takes the size remembered in `sizeFile`, else 540 x 960.
   int width = 0;
   int height = 0;

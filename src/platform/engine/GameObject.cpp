@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <typeinfo>
 
 #include "platform/base/Log.h"
@@ -16,26 +17,49 @@ namespace platform {
 
 namespace {
 
-struct LayerName {
-  int number;
-  std::string_view name;
-};
-constexpr std::array<LayerName, 4> kLayers{{{0, "Default"}, {5, "UI"}, {8, "GROUND"}, {9, "BALL"}}};
+constexpr int kLayerCount = 32;
+
+std::array<std::string, kLayerCount>& layerNames() {
+  static std::array<std::string, kLayerCount> names = [] {
+    std::array<std::string, kLayerCount> engine;
+    engine[0] = "Default";
+    engine[5] = "UI";
+    return engine;
+  }();
+  return names;
+}
 
 }  // namespace
 
+bool nameLayer(int layer, std::string_view name) {
+  if (layer < 0 || layer >= kLayerCount || name.empty()) {
+    logError("layer ", layer, " '", name, "': layers are numbered 0 to ", kLayerCount - 1, " and need a name");
+    return false;
+  }
+  std::string& slot = layerNames()[static_cast<std::size_t>(layer)];
+  if (slot == name) return true;
+  const int other = layerByName(name);
+  if (!slot.empty() || other >= 0) {
+    logError("layer ", layer, " '", name, "': ", !slot.empty() ? "the layer is already named '" + slot + "'"
+                                                               : "layer " + std::to_string(other) + " has that name");
+    return false;
+  }
+  slot = name;
+  return true;
+}
+
 int layerByName(std::string_view name) {
-  for (const auto& layer : kLayers) {
-    if (layer.name == name) return layer.number;
+  if (name.empty()) return -1;
+  const auto& names = layerNames();
+  for (int i = 0; i < kLayerCount; ++i) {
+    if (names[static_cast<std::size_t>(i)] == name) return i;
   }
   return -1;
 }
 
 std::string_view layerName(int layer) {
-  for (const auto& entry : kLayers) {
-    if (entry.number == layer) return entry.name;
-  }
-  return {};
+  if (layer < 0 || layer >= kLayerCount) return {};
+  return layerNames()[static_cast<std::size_t>(layer)];
 }
 
 unsigned layerMask(std::string_view name) {

@@ -17,8 +17,11 @@
 
 namespace platform {
 
-// Layers by number 0..31, from a small fixed table: "Default" 0, "UI" 5, "GROUND" 8, "BALL" 9.
-// Returns -1 for a name not in the table.
+// Layers by number 0..31 and their names. The engine names "Default" 0 and "UI" 5; a game names its
+// own at start-up. False (and logged) for a number out of range, a layer that already has another
+// name, or a name another layer has; naming a layer again the same way is fine.
+bool nameLayer(int layer, std::string_view name);
+// Returns -1 for a name no layer has.
 int layerByName(std::string_view name);
 // The table's name for `layer`, or "" when the number has none.
 std::string_view layerName(int layer);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/app/Application.h"
+#include "platform/base/AppIdentity.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/ServicePanels.h"
@@ -40,11 +41,11 @@ void DesktopNotifications::showDesktop(const LocalNotification& notification) {
   ++desktopShown_;
   if (!desktopTried_) {
     desktopTried_ = true;
-    desktopReady_ = notify_init("TINTARO") != 0;
+    desktopReady_ = notify_init(appIdentity().title.c_str()) != 0;
     if (!desktopReady_) logWarning("notifications: the desktop's notification service is not reachable; shown in the game only");
   }
   if (!desktopReady_) return;
-  NotifyNotification* sent = notify_notification_new(notification.title.c_str(), notification.body.c_str(), "tintaro");
+  NotifyNotification* sent = notify_notification_new(notification.title.c_str(), notification.body.c_str(), appIdentity().name.c_str());
   GError* error = nullptr;
   if (!notify_notification_show(sent, &error)) {
     logWarning("notifications: the desktop notification was not shown: ", error != nullptr ? error->message : "unknown");

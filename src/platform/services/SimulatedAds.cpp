@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/base/AppIdentity.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -124,7 +125,7 @@ void SimulatedAdProvider::openPanel(bool rewarded, const std::string& network, c
         true);
   GameObject* screen = uiObject("Screen", card, {0.0F, 120.0F, 0.0F});
   sprite(screen, "UI/button", 760.0F, 520.0F, kScreenTop, 2);
-  label(screen, "lblAdBrand", {0.0F, 40.0F, 0.0F}, "TINTARO", 104.0F, Color::white(), 3, true)
+  label(screen, "lblAdBrand", {0.0F, 40.0F, 0.0F}, appIdentity().title, 104.0F, Color::white(), 3, true)
       ->setOutline(4.0F, {0.16F, 0.25F, 0.55F, 1.0F});
   label(screen, "lblAdNote", {0.0F, -90.0F, 0.0F}, localText("시뮬레이션 광고"), 44.0F, Color::white(), 3);
 
