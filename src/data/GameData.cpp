@@ -44,11 +44,6 @@ bool GameData::mbln_Debug_AD = false;
 
 namespace {
 
-// Record keys, in the order the record is written.
-constexpr const char* kFlagKeys[] = {"BGM", "EFFECT", "EVAL", "TUTORIAL", "TUTORIALBGM", "TUTORIALBACKGROUND",
-                                     "TUTORIALBACKGROUNDCLEAR", "TUTORIALSHOP"};
-constexpr const char* kSubStringKeys[] = {"STAGES", "SHOP", "BGMMANAGER", "BACKGROUNDMANAGER", "CLEARBACKGROUND"};
-
 // A key's value as text: a string as it is, a number in its decimal form; nothing when the reader
 // is not an object, lacks the key, or holds another kind of value there.
 std::optional<std::string> valueText(const GameData::Json* reader, const std::string& key) {
@@ -91,6 +86,55 @@ void applySubString(CollectionManager* manager, const char* key, const std::stri
   }
 }
 
+// The saved record, a row a key in the order it is written: the kind of value and where it lives.
+// Writing, checking and reading a record all walk this one table.
+enum class KeyKind { Flag, Gold, ScrollPosition, Part };
+struct RecordKey {
+  const char* name;
+  KeyKind kind;
+  bool GameData::*flag = nullptr;  // a flag's field, and its value in a fresh game
+  bool fresh = false;
+  std::string (*save)() = nullptr;  // a part's writer and reader (a collection's sub-string)
+  void (*apply)(const std::string&) = nullptr;
+};
+
+const RecordKey kRecordKeys[] = {
+    {.name = "BGM", .kind = KeyKind::Flag, .flag = &GameData::mbln_BGM, .fresh = true},
+    {.name = "EFFECT", .kind = KeyKind::Flag, .flag = &GameData::mbln_Effect, .fresh = true},
+    {.name = "EVAL", .kind = KeyKind::Flag, .flag = &GameData::mbln_Evaluation},
+    {.name = "GOLD", .kind = KeyKind::Gold},
+    {.name = "STAGEPOS", .kind = KeyKind::ScrollPosition},
+    // Stages before packs: the packs open their stages again over the rebuilt open-stage list.
+    {.name = "STAGES",
+     .kind = KeyKind::Part,
+     .save = [] { return StageManager::getInstance().getSaveString(); },
+     .apply = [](const std::string& value) { StageManager::getInstance().setSaveString(value); }},
+    {.name = "SHOP",
+     .kind = KeyKind::Part,
+     .save = [] { return ShopManager::getInstance().getSaveString(); },
+     .apply = [](const std::string& value) { ShopManager::getInstance().setSaveString(value); }},
+    {.name = "BGMMANAGER",
+     .kind = KeyKind::Part,
+     .save = [] { return subString(BGMManager::getInstance(), "BGMManager"); },
+     .apply = [](const std::string& value) { applySubString(BGMManager::getInstance(), "BGMManager", value); }},
+    {.name = "BACKGROUNDMANAGER",
+     .kind = KeyKind::Part,
+     .save = [] { return subString(BackgroundManager::getInstance(), "BackgroundManager"); },
+     .apply = [](const std::string& value) { applySubString(BackgroundManager::getInstance(), "BackgroundManager", value); }},
+    {.name = "CLEARBACKGROUND",
+     .kind = KeyKind::Part,
+     .save = [] { return subString(ClearBackgroundManager::getInstance(), "ClearBackgroundManager"); },
+     .apply =
+         [](const std::string& value) {
+           applySubString(ClearBackgroundManager::getInstance(), "ClearBackgroundManager", value);
+         }},
+    {.name = "TUTORIAL", .kind = KeyKind::Flag, .flag = &GameData::mbln_TutorialComplete},
+    {.name = "TUTORIALBGM", .kind = KeyKind::Flag, .flag = &GameData::mbln_TutorialBGM},
+    {.name = "TUTORIALBACKGROUND", .kind = KeyKind::Flag, .flag = &GameData::mbln_TutorialBackground},
+    {.name = "TUTORIALBACKGROUNDCLEAR", .kind = KeyKind::Flag, .flag = &GameData::mbln_TutorialBackgroundClear},
+    {.name = "TUTORIALSHOP", .kind = KeyKind::Flag, .flag = &GameData::mbln_TutorialShop},
+};
+
 }  // namespace
 
 GameData& GameData::getInstance() {
@@ -123,52 +167,51 @@ GameData::GameData() = default;
 
 std::string GameData::save_string() const {
   Json record = Json::object();
-  record["BGM"] = flag(mbln_BGM);
-  record["EFFECT"] = flag(mbln_Effect);
-  record["EVAL"] = flag(mbln_Evaluation);
-  record["GOLD"] = msv_Gold.get();
-  // The JSON writer puts ".0" after a whole number, as the record wants.
-  record["STAGEPOS"] = static_cast<double>(mf_StageScrollPosition);
-  record["STAGES"] = StageManager::getInstance().getSaveString();
-  record["SHOP"] = ShopManager::getInstance().getSaveString();
-  record["BGMMANAGER"] = subString(BGMManager::getInstance(), "BGMManager");
-  record["BACKGROUNDMANAGER"] = subString(BackgroundManager::getInstance(), "BackgroundManager");
-  record["CLEARBACKGROUND"] = subString(ClearBackgroundManager::getInstance(), "ClearBackgroundManager");
-  record["TUTORIAL"] = flag(mbln_TutorialComplete);
-  record["TUTORIALBGM"] = flag(mbln_TutorialBGM);
-  record["TUTORIALBACKGROUND"] = flag(mbln_TutorialBackground);
-  record["TUTORIALBACKGROUNDCLEAR"] = flag(mbln_TutorialBackgroundClear);
-  record["TUTORIALSHOP"] = flag(mbln_TutorialShop);
+  for (const RecordKey& key : kRecordKeys) {
+    switch (key.kind) {
+      case KeyKind::Flag: record[key.name] = flag(this->*key.flag); break;
+      case KeyKind::Gold: record[key.name] = msv_Gold.get(); break;
+      // The JSON writer puts ".0" after a whole number, as the record wants.
+      case KeyKind::ScrollPosition: record[key.name] = static_cast<double>(mf_StageScrollPosition); break;
+      case KeyKind::Part: record[key.name] = key.save(); break;
+    }
+  }
   return record.dump();
 }
 
 bool GameData::isValidRecord(const Json& record, std::string& why) {
   if (!record.is_object()) return true;  // every key reads as missing
-  for (const char* key : kFlagKeys) {
-    if (!record.contains(key)) continue;
-    const Json& value = record[key];
-    const bool fits = value.is_number_integer() && parseNumber<std::int32_t>(value.dump()).has_value();
-    if (!fits) {
-      why = platform::concat("\"", key, "\" is ", value.dump(), ", not an integer 1 or 0");
-      return false;
-    }
-  }
-  if (record.contains("GOLD")) {
-    const Json& gold = record["GOLD"];
-    SVBigInt check;
-    if (!(gold.is_string() || gold.is_number_integer()) || !check.set(gold.is_string() ? gold.get<std::string>() : gold.dump())) {
-      why = platform::concat("\"GOLD\" is ", gold.dump(), ", not a decimal integer");
-      return false;
-    }
-  }
-  if (record.contains("STAGEPOS") && !record["STAGEPOS"].is_number()) {
-    why = platform::concat("\"STAGEPOS\" is ", record["STAGEPOS"].dump(), ", not a number");
-    return false;
-  }
-  for (const char* key : kSubStringKeys) {
-    if (record.contains(key) && !record[key].is_string()) {
-      why = platform::concat("\"", key, "\" is ", record[key].dump(), ", not a string");
-      return false;
+  for (const RecordKey& key : kRecordKeys) {
+    if (!record.contains(key.name)) continue;
+    const Json& value = record[key.name];
+    switch (key.kind) {
+      case KeyKind::Flag:
+        if (!value.is_number_integer() || !parseNumber<std::int32_t>(value.dump())) {
+          why = platform::concat("\"", key.name, "\" is ", value.dump(), ", not an integer 1 or 0");
+          return false;
+        }
+        break;
+      case KeyKind::Gold: {
+        SVBigInt check;
+        if (!(value.is_string() || value.is_number_integer()) ||
+            !check.set(value.is_string() ? value.get<std::string>() : value.dump())) {
+          why = platform::concat("\"", key.name, "\" is ", value.dump(), ", not a decimal integer");
+          return false;
+        }
+        break;
+      }
+      case KeyKind::ScrollPosition:
+        if (!value.is_number()) {
+          why = platform::concat("\"", key.name, "\" is ", value.dump(), ", not a number");
+          return false;
+        }
+        break;
+      case KeyKind::Part:
+        if (!value.is_string()) {
+          why = platform::concat("\"", key.name, "\" is ", value.dump(), ", not a string");
+          return false;
+        }
+        break;
     }
   }
   return true;
@@ -203,23 +246,18 @@ bool GameData::load_string(const std::string& data) {
 
 void GameData::applyRecord(const Json& record) {
   const Json* reader = &record;
-  msv_Gold.set(JsonGetString(reader, "GOLD", "0"));
-  mbln_BGM = JsonGetBool(reader, "BGM", true);
-  mbln_Effect = JsonGetBool(reader, "EFFECT", true);
-  mbln_Evaluation = JsonGetBool(reader, "EVAL", false);
-  mbln_TutorialComplete = JsonGetBool(reader, "TUTORIAL", false);
-  mbln_TutorialBGM = JsonGetBool(reader, "TUTORIALBGM", false);
-  mbln_TutorialBackground = JsonGetBool(reader, "TUTORIALBACKGROUND", false);
-  mbln_TutorialBackgroundClear = JsonGetBool(reader, "TUTORIALBACKGROUNDCLEAR", false);
-  mbln_TutorialShop = JsonGetBool(reader, "TUTORIALSHOP", false);
-  mf_StageScrollPosition = JsonGetFloat(reader, "STAGEPOS", kNoScrollPosition);
-  // Stages before packs: the packs open their stages again over the rebuilt open-stage list.
-  StageManager::getInstance().setSaveString(JsonGetString(reader, "STAGES", ""));
-  ShopManager::getInstance().setSaveString(JsonGetString(reader, "SHOP", ""));
-  applySubString(BGMManager::getInstance(), "BGMManager", JsonGetString(reader, "BGMMANAGER", ""));
-  applySubString(BackgroundManager::getInstance(), "BackgroundManager", JsonGetString(reader, "BACKGROUNDMANAGER", ""));
-  applySubString(ClearBackgroundManager::getInstance(), "ClearBackgroundManager",
-                 JsonGetString(reader, "CLEARBACKGROUND", ""));
+  // The game's own fields first, then the collections' parts, in the table's order.
+  for (const RecordKey& key : kRecordKeys) {
+    switch (key.kind) {
+      case KeyKind::Flag: this->*key.flag = JsonGetBool(reader, key.name, key.fresh); break;
+      case KeyKind::Gold: msv_Gold.set(JsonGetString(reader, key.name, "0")); break;
+      case KeyKind::ScrollPosition: mf_StageScrollPosition = JsonGetFloat(reader, key.name, kNoScrollPosition); break;
+      case KeyKind::Part: break;
+    }
+  }
+  for (const RecordKey& key : kRecordKeys) {
+    if (key.kind == KeyKind::Part) key.apply(JsonGetString(reader, key.name, ""));
+  }
 }
 
 std::optional<std::string> GameData::readStored(const std::string& key, std::string& why) {
