@@ -101,18 +101,6 @@ void SceneGame::readFields(platform::FieldReader& fields) {
   fields.readRef("mp_SnapSparkle", mp_SnapSparkle);
 }
 
-void SceneGame::onCloned(const platform::CloneMap& map) {
-  map.remap(mp_SpriteMaker);
-  map.remap(mp_SpriteMakerFore);
-  map.remap(mp_SpriteMakerHint);
-  map.remap(mp_SpriteMaker_InEffect);
-  map.remap(mp_ClearBackground);
-  map.remap(mp_lblCompletePercent);
-  map.remap(mp_StageSlider);
-  map.remap(mp_TweenForeSlider);
-  map.remap(mp_SnapSparkle);
-}
-
 // --- lifecycle -------------------------------------------------------------------------------------
 
 void SceneGame::awake() {

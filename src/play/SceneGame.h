@@ -121,7 +121,6 @@ class SceneGame : public platform::Component {
   // "mp_SpriteMaker_InEffect", "mp_ClearBackground", "mp_lblCompletePercent", "mp_StageSlider",
   // "mp_TweenForeSlider", "mp_SnapSparkle" (object paths).
   void readFields(platform::FieldReader& fields) override;
-  void onCloned(const platform::CloneMap& map) override;
 
   platform::ComponentRef<SpriteMaker> mp_SpriteMaker;
   platform::ComponentRef<SpriteOnlyOneColor> mp_SpriteMakerFore;

@@ -34,6 +34,7 @@ void setLabel(platform::GameObject* panel, const char* child, const std::string&
 }  // namespace
 
 PopupManager::PopupManager() {
+  remapOnCopy(mp_Receiver);
   answer("cmd_OK", &PopupManager::cmd_OK);
   answer("cmd_YES", &PopupManager::cmd_YES);
   answer("cmd_NO", &PopupManager::cmd_NO);
@@ -53,14 +54,6 @@ void PopupManager::readFields(platform::FieldReader& fields) {
   fields.readRef("mp_PopupYESNO", mp_PopupYESNO);
   fields.readRef("mp_PopupREVIEW", mp_PopupREVIEW);
   fields.readRef("mp_PopupEXIT", mp_PopupEXIT);
-}
-
-void PopupManager::onCloned(const platform::CloneMap& map) {
-  map.remap(mp_PopupOK);
-  map.remap(mp_PopupYESNO);
-  map.remap(mp_PopupREVIEW);
-  map.remap(mp_PopupEXIT);
-  map.remap(mp_Receiver);
 }
 
 void PopupManager::awake() {

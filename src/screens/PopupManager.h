@@ -49,7 +49,6 @@ class PopupManager : public platform::Component {
   // Scene fields: "mp_PopupOK", "mp_PopupYESNO", "mp_PopupREVIEW", "mp_PopupEXIT" (object paths;
   // REVIEW may be left out).
   void readFields(platform::FieldReader& fields) override;
-  void onCloned(const platform::CloneMap& map) override;
 
   POPUPTYPE m_PopupType = POPUPTYPE::OK;
   platform::ObjectRef mp_PopupOK;

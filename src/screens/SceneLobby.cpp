@@ -38,8 +38,6 @@ SceneLobby::SceneLobby() {
 
 void SceneLobby::readFields(platform::FieldReader& fields) { fields.readRef("m_SpriteMaker", m_SpriteMaker); }
 
-void SceneLobby::onCloned(const platform::CloneMap& map) { map.remap(m_SpriteMaker); }
-
 void SceneLobby::FirstLoad() {
   // Case-sensitive prefix test; a name shorter than the prefix does not match.
   const std::string_view name = platform::SceneManager::activeSceneName();

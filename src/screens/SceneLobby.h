@@ -43,7 +43,6 @@ class SceneLobby : public platform::Component {
 
   // Scene field: "m_SpriteMaker" (object path of the picture widget).
   void readFields(platform::FieldReader& fields) override;
-  void onCloned(const platform::CloneMap& map) override;
 
   platform::ComponentRef<SpriteMaker> m_SpriteMaker;
 

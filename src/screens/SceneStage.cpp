@@ -103,15 +103,6 @@ void SceneStage::readFields(platform::FieldReader& fields) {
   fields.readRef("mp_BackgroundClearNew", mp_BackgroundClearNew);
 }
 
-void SceneStage::onCloned(const platform::CloneMap& map) {
-  map.remap(mp_StageItemTemplate);
-  map.remap(mp_ClearEffectTemplate);
-  map.remap(mp_StoreItemTemplate);
-  map.remap(mp_BGMNew);
-  map.remap(mp_BackgroundNew);
-  map.remap(mp_BackgroundClearNew);
-}
-
 // --- lifecycle -------------------------------------------------------------------------------------
 
 void SceneStage::awake() { pInstance = this; }

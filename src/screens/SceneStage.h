@@ -83,7 +83,6 @@ class SceneStage : public platform::Component {
   // Scene fields: "mp_StageItemTemplate", "mp_ClearEffectTemplate", "mp_StoreItemTemplate",
   // "mp_BGMNew", "mp_BackgroundNew", "mp_BackgroundClearNew" (object paths).
   void readFields(platform::FieldReader& fields) override;
-  void onCloned(const platform::CloneMap& map) override;
 
   platform::ObjectRef mp_StageItemTemplate;
   platform::ObjectRef mp_ClearEffectTemplate;

@@ -31,14 +31,12 @@ struct AlphaOf {
 
 }  // namespace
 
-UIEffect::UIEffect() { answer("PlayOutComplete", &UIEffect::PlayOutComplete); }
+UIEffect::UIEffect() {
+  answer("PlayOutComplete", &UIEffect::PlayOutComplete);
+  remapOnCopy(mp_Receiver);
+}
 
 void UIEffect::readFields(platform::FieldReader& fields) { fields.readRefs("mlst_Objects", mlst_Objects); }
-
-void UIEffect::onCloned(const platform::CloneMap& map) {
-  for (platform::ObjectRef& part : mlst_Objects) map.remap(part);
-  map.remap(mp_Receiver);
-}
 
 void UIEffect::awake() {
   mf_AlphaDest.assign(mlst_Objects.size(), 0.0F);

@@ -29,7 +29,6 @@ class UIEffect : public platform::Component {
   // Scene fields: "mlst_Objects" (object paths of the parts, each carrying a UIPanel or a
   // UIWidget; the first one active).
   void readFields(platform::FieldReader& fields) override;
-  void onCloned(const platform::CloneMap& map) override;
 
   std::vector<platform::ObjectRef> mlst_Objects;
   std::vector<float> mf_AlphaDest;

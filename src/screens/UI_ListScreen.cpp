@@ -12,9 +12,3 @@ void UI_ListScreen::readFields(platform::FieldReader& fields) {
   fields.readRef("mp_Grid", mp_Grid);
 }
 
-void UI_ListScreen::onCloned(const platform::CloneMap& map) {
-  map.remap(mp_ListItemTemplate);
-  map.remap(mp_Scroll);
-  map.remap(mp_Grid);
-}
-

@@ -22,7 +22,6 @@ class UI_ListScreen : public platform::Component {
 
   // Scene fields: "mp_ListItemTemplate", "mp_Scroll", "mp_Grid" (object paths).
   void readFields(platform::FieldReader& fields) override;
-  void onCloned(const platform::CloneMap& map) override;
 
  protected:
   UI_ListScreen();

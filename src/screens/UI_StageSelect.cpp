@@ -15,8 +15,6 @@ using platform::GameObject;
 
 void UI_StageSelect::readFields(platform::FieldReader& fields) { fields.readRef("mp_Buttons_Play", mp_Buttons_Play); }
 
-void UI_StageSelect::onCloned(const platform::CloneMap& map) { map.remap(mp_Buttons_Play); }
-
 void UI_StageSelect::onDisable() { mp_BackTexture.reset(); }
 
 void UI_StageSelect::Refresh() {

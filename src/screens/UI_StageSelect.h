@@ -20,7 +20,6 @@ class UI_StageSelect : public platform::Component {
 
   // Scene fields: "mp_Buttons_Play" (object path of the play button group).
   void readFields(platform::FieldReader& fields) override;
-  void onCloned(const platform::CloneMap& map) override;
 
   platform::ObjectRef mp_Buttons_Play;
   platform::TextureRef mp_BackTexture;

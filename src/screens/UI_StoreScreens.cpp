@@ -75,7 +75,3 @@ void UI_Upgrade::readFields(platform::FieldReader& fields) {
   fields.readRef("mp_EmptyNotice", mp_EmptyNotice);
 }
 
-void UI_Upgrade::onCloned(const platform::CloneMap& map) {
-  UI_ListScreen::onCloned(map);
-  map.remap(mp_EmptyNotice);
-}

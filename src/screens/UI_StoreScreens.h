@@ -37,5 +37,4 @@ class UI_Upgrade : public UI_ListScreen {
 
   // Scene fields: those of every list, and "mp_EmptyNotice" (object path).
   void readFields(platform::FieldReader& fields) override;
-  void onCloned(const platform::CloneMap& map) override;
 };

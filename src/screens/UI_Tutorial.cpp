@@ -20,11 +20,6 @@ void UI_Tutorial::readFields(platform::FieldReader& fields) {
   fields.readRef("mp_lblContent", mp_lblContent);
 }
 
-void UI_Tutorial::onCloned(const platform::CloneMap& map) {
-  map.remap(mp_lblHeader);
-  map.remap(mp_lblContent);
-}
-
 void UI_Tutorial::addTutorialMessage(const std::string& header, const std::string& content) {
   strTutorialHeaders.push_back(header);
   strTutorialContents.push_back(content);

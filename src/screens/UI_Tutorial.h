@@ -35,7 +35,6 @@ class UI_Tutorial : public platform::Component {
 
   // Scene fields: "mp_lblHeader", "mp_lblContent" (object paths of labels).
   void readFields(platform::FieldReader& fields) override;
-  void onCloned(const platform::CloneMap& map) override;
 
   platform::ComponentRef<platform::UILabel> mp_lblHeader;
   platform::ComponentRef<platform::UILabel> mp_lblContent;

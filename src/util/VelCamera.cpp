@@ -58,8 +58,6 @@ void VelCamera::readFields(platform::FieldReader& fields) {
   if (!(mf_OrthoSizeTarget > 0.0F)) fields.error("mf_OrthoSizeTarget", "must be above 0");
 }
 
-void VelCamera::onCloned(const platform::CloneMap& map) { map.remap(trans_OrthoZoomTarget); }
-
 void registerCameraHelpers() {
   platform::ComponentRegistry::add<VelCamera>("VelCamera");
   platform::ComponentRegistry::add<VelCameraCapture>("VelCameraCapture");

@@ -28,7 +28,6 @@ class VelCamera : public platform::Component {
   void calcAnchor();
 
   void readFields(platform::FieldReader& fields) override;
-  void onCloned(const platform::CloneMap& map) override;
 
  protected:
   void awake() override;

@@ -72,9 +72,4 @@ void VelColorChange::readFields(platform::FieldReader& fields) {
   if (!(mf_Time > 0.0F)) fields.error("mf_Time", "must be above 0 seconds");
 }
 
-void VelColorChange::onCloned(const platform::CloneMap& map) {
-  map.remap(mp_Sprite);
-  map.remap(mp_UIImage);
-}
-
 void registerColorChange() { platform::ComponentRegistry::add<VelColorChange>("VelColorChange"); }

@@ -36,7 +36,6 @@ class VelColorChange : public platform::Component {
   // Scene fields: "enable", "mp_Sprite", "mp_UIImage" (object paths), "mf_S", "mf_V", "mf_Time",
   // "m_ChangeColor".
   void readFields(platform::FieldReader& fields) override;
-  void onCloned(const platform::CloneMap& map) override;
 
  protected:
   void awake() override;

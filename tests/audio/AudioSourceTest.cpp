@@ -191,8 +191,8 @@ TEST_F(AudioSourceTest, SceneFields) {
   };
   for (const Case& c : cases) {
     platform::Json entry = platform::Json::parse(c.json);
-    platform::FieldReader fields(entry, "Test.json", "Speaker", "AudioSource");
     AudioSource audio;
+    platform::FieldReader fields(entry, audio, "Test.json", "Speaker", "AudioSource");
     audio.readFields(fields);
     fields.finish();
     if (std::string(c.faultField).empty()) {

@@ -12,16 +12,16 @@ namespace {
 
 class LifecycleTest : public EngineTest {};
 
-// A component that reads as copied correctly only if its reference was pointed at the copy.
+// A component whose references, set in code, copies point at the copies.
 class Holder : public Component {
  public:
+  Holder() {
+    remapOnCopy(target_);
+    remapOnCopy(probe_);
+  }
   ObjectRef target_;
   ComponentRef<Probe> probe_;
   int value_ = 0;
-  void onCloned(const CloneMap& map) override {
-    map.remap(target_);
-    map.remap(probe_);
-  }
 };
 
 TEST_F(LifecycleTest, HooksRunInOrderAcrossFrames) {

@@ -308,6 +308,41 @@ TEST_F(SceneTest, TemplateFileMadeIntoTheRunningScene) {
   EXPECT_EQ(parent->childCount(), 1U);
 }
 
+TEST_F(SceneTest, CopiesRepointTheReferencesTheirFieldsRead) {
+  scene("Cells", R"({"objects": [
+      {"name": "Cell", "active": false,
+       "components": [{"type": "Linker", "mp_Target": "Cell/Label", "mp_Probe": "Cell/Label",
+                       "mlst_Targets": ["Cell", "Outside", "Doomed"]}],
+       "children": [{"name": "Label", "components": [{"type": "Probe", "tag": "label"}]}]},
+      {"name": "Outside"}, {"name": "Doomed"}, {"name": "Grid"}]})");
+  ASSERT_TRUE(SceneManager::loadScene("Cells")) << (errors_.empty() ? "" : errors_.front());
+  GameObject* cell = GameObject::find("Cell");
+  GameObject::find("Doomed")->destroy();
+
+  GameObject* copy = GameObject::instantiate(*cell, GameObject::find("Grid"));
+  ASSERT_NE(copy, nullptr);
+  GameObject* copiedLabel = copy->findChild("Label");
+  ASSERT_NE(copiedLabel, nullptr);
+  const Linker& copied = *copy->getComponent<Linker>();
+  EXPECT_EQ(copied.mp_Target.get(), copiedLabel);  // inside the copied tree: the copy
+  EXPECT_EQ(copied.mp_Probe.get(), copiedLabel->getComponent<Probe>());
+  ASSERT_EQ(copied.mlst_Targets.size(), 3U);
+  EXPECT_EQ(copied.mlst_Targets[0].get(), copy);
+  EXPECT_EQ(copied.mlst_Targets[1].get(), GameObject::find("Outside"));  // outside: unchanged
+  EXPECT_EQ(copied.mlst_Targets[2].get(), nullptr);  // destroyed: stays empty
+
+  const Linker& original = *cell->getComponent<Linker>();
+  EXPECT_EQ(original.mp_Target.get(), cell->findChild("Label"));
+  EXPECT_EQ(original.mlst_Targets[0].get(), cell);
+
+  // A copy of a copy follows the newest copy; a value that is not the component's own is refused.
+  GameObject* second = GameObject::instantiate(*copy);
+  EXPECT_EQ(second->getComponent<Linker>()->mp_Target.get(), second->findChild("Label"));
+  ObjectRef elsewhere;
+  copy->getComponent<Linker>()->remapOnCopy(elsewhere);
+  EXPECT_TRUE(loggedErrorWith({"remapOnCopy", "Linker", "not a member"}));
+}
+
 TEST_F(SceneTest, SampleSceneFileFromTheFixtures) {
   setResources(std::make_unique<FolderResources>(TINTARO_SOURCE_DIR "/tests/fixtures"));
   ASSERT_TRUE(SceneManager::loadScene("EngineSample")) << (errors_.empty() ? "" : errors_.front());

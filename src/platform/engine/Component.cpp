@@ -1,6 +1,7 @@
 // Components: the enable switch, lifecycle bookkeeping and the per-component command table.
 #include "platform/engine/Component.h"
 
+#include <cstdint>
 #include <typeinfo>
 
 #include "platform/base/Log.h"
@@ -19,7 +20,8 @@ std::string_view commandArgKind(const CommandArg& arg) {
   }
 }
 
-Component::Component(const Component& other) : enabled_(other.enabled_), commands_(other.commands_) {}
+Component::Component(const Component& other)
+    : enabled_(other.enabled_), commands_(other.commands_), copiedRefs_(other.copiedRefs_) {}
 
 ObjectRef Component::objectRef() const { return ObjectRef(object_); }
 
@@ -44,7 +46,27 @@ std::string Component::typeName() const {
 }
 
 void Component::readFields(FieldReader& /*fields*/) {}
-void Component::onCloned(const CloneMap& /*map*/) {}
+
+void Component::addCopiedRef(const void* field, RefRemap remap) {
+  const auto at = reinterpret_cast<std::uintptr_t>(field);
+  // A copy has the same layout, so the member sits at the same distance from its Component part.
+  // Only members of the component itself qualify, never values it keeps elsewhere.
+  const auto whole = reinterpret_cast<std::uintptr_t>(dynamic_cast<const void*>(this));
+  const std::size_t size = ComponentRegistry::sizeOf(*this);
+  if (size != 0 && (at < whole || at >= whole + size)) {
+    logError("remapOnCopy() on ", typeName(), ": the reference is not a member of the component; it is not remapped");
+    return;
+  }
+  const auto offset = static_cast<std::ptrdiff_t>(at - reinterpret_cast<std::uintptr_t>(this));
+  for (const CopiedRef& ref : copiedRefs_) {
+    if (ref.offset == offset) return;
+  }
+  copiedRefs_.push_back(CopiedRef{offset, std::move(remap)});
+}
+
+void Component::remapCopiedRefs(const CloneMap& map) {
+  for (const CopiedRef& ref : copiedRefs_) ref.remap(reinterpret_cast<char*>(this) + ref.offset, map);
+}
 
 void Component::addHandler(std::string command, Handler handler) {
   for (auto& entry : commands_) {
@@ -79,6 +101,28 @@ void Component::reportMismatch(const Component& self, std::string_view command, 
   logError("command \"", command, "\" on \"", self.object_ != nullptr ? self.object_->path() : std::string("?"),
            "\" (", self.typeName(), ") takes ", expected, " but was given ", commandArgKind(got));
 }
+
+// --- CloneMap ---------------------------------------------------------------------------------------
+
+GameObject* CloneMap::map(const GameObject* original) const {
+  for (const auto& [from, to] : pairs_) {
+    if (from == original) return to;
+  }
+  return const_cast<GameObject*>(original);
+}
+
+Component* CloneMap::map(const Component* original) const {
+  const GameObject& from = original->gameObject();
+  const GameObject* target = map(&from);
+  if (target == &from) return const_cast<Component*>(original);
+  // The copy has the same components in the same order: take the one at the same index.
+  for (std::size_t i = 0; i < from.componentCount(); ++i) {
+    if (from.component(i) == original) return i < target->componentCount() ? target->component(i) : nullptr;
+  }
+  return nullptr;
+}
+
+void CloneMap::add(const GameObject* original, GameObject* copy) { pairs_.emplace_back(original, copy); }
 
 void EngineAccess::runEnable(Component& component) {
   component.enabledCalled_ = true;

@@ -2,6 +2,7 @@
 // fixed order and delivers named commands to the handlers each component registers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,9 +72,15 @@ class Component {
   // field present in the file must be read, or it counts as unknown. The default reads none.
   virtual void readFields(FieldReader& fields);
 
-  // Called on the copy after an object tree was copied from a template, so references into the
-  // copied tree can be pointed at the copies (CloneMap::remap). The default does nothing.
-  virtual void onCloned(const CloneMap& map);
+  // Marks `field`, a member of this component holding references (ObjectRef, ComponentRef<T> or a
+  // vector of either), to follow a copy of the object tree: in the copy it points at the copies of
+  // objects inside the copied tree, and stays as it is for objects outside it. Every reference
+  // read through FieldReader::readRef is marked already; mark the ones code sets. `remap(field,
+  // map)` re-points a member of another kind. Marking a member twice keeps the first mark.
+  template <typename Field>
+  void remapOnCopy(Field& field);
+  template <typename Field, typename Remap>
+  void remapOnCopy(Field& field, Remap remap);
 
  protected:
   Component() = default;
@@ -107,6 +114,16 @@ class Component {
     Handler handler;
   };
   void addHandler(std::string command, Handler handler);
+
+  // A member to re-point in a copy: its place from the start of the Component part of the object,
+  // and how to re-point it.
+  using RefRemap = std::function<void(void* field, const CloneMap& map)>;
+  struct CopiedRef {
+    std::ptrdiff_t offset;
+    RefRemap remap;
+  };
+  void addCopiedRef(const void* field, RefRemap remap);
+  void remapCopiedRefs(const CloneMap& map);
   static void reportMismatch(const Component& self, std::string_view command, std::string_view expected,
                              const CommandArg& got);
 
@@ -120,7 +137,52 @@ class Component {
   bool enabledCalled_ = false;   // onEnable ran and onDisable has not yet
   bool startQueued_ = false;
   std::vector<CommandEntry> commands_;
+  std::vector<CopiedRef> copiedRefs_;
 };
+
+// During a template copy: maps each object of the copied tree to its copy, so a copied component
+// can point its references at the copies. Objects outside the copied tree map to themselves.
+class CloneMap {
+ public:
+  GameObject* map(const GameObject* original) const;
+  // The copy's counterpart of a component of the copied tree; `original` itself when outside it,
+  // null when the copy lacks it.
+  Component* map(const Component* original) const;
+
+  void remap(ObjectRef& ref) const { ref = ObjectRef(map(ref.get())); }
+  template <typename T>
+  void remap(ComponentRef<T>& ref) const;
+  template <typename Ref>
+  void remap(std::vector<Ref>& refs) const {
+    for (Ref& ref : refs) remap(ref);
+  }
+
+  // Used by the engine while copying.
+  void add(const GameObject* original, GameObject* copy);
+
+ private:
+  std::vector<std::pair<const GameObject*, GameObject*>> pairs_;
+};
+
+template <typename T>
+void CloneMap::remap(ComponentRef<T>& ref) const {
+  T* original = ref.get();
+  if (original == nullptr) return;
+  Component* copy = map(static_cast<const Component*>(original));
+  if (copy == original) return;
+  T* typed = dynamic_cast<T*>(copy);
+  ref = typed != nullptr ? ComponentRef<T>(copy->objectRef(), typed) : ComponentRef<T>();
+}
+
+template <typename Field, typename Remap>
+void Component::remapOnCopy(Field& field, Remap remap) {
+  addCopiedRef(&field, [remap](void* copied, const CloneMap& map) { remap(*static_cast<Field*>(copied), map); });
+}
+
+template <typename Field>
+void Component::remapOnCopy(Field& field) {
+  remapOnCopy(field, [](Field& copied, const CloneMap& map) { map.remap(copied); });
+}
 
 template <typename Param>
 bool Component::convertArg(const CommandArg& arg, std::remove_cvref_t<Param>& out) {

@@ -1,4 +1,4 @@
-// Component types by name and template-copy maps.
+// Component types by name.
 #include "platform/engine/ComponentRegistry.h"
 
 #include <map>
@@ -14,6 +14,7 @@ struct TypeEntry {
   std::type_index type;
   ComponentRegistry::Factory factory;
   ComponentRegistry::Copier copier;
+  std::size_t size;
 };
 
 struct Registry {
@@ -28,10 +29,11 @@ Registry& registry() {
 
 }  // namespace
 
-void ComponentRegistry::addType(std::string name, std::type_index type, Factory factory, Copier copier) {
+void ComponentRegistry::addType(std::string name, std::type_index type, std::size_t size, Factory factory,
+                                Copier copier) {
   Registry& r = registry();
   r.nameByType[type] = name;
-  r.byName.insert_or_assign(std::move(name), TypeEntry{type, std::move(factory), std::move(copier)});
+  r.byName.insert_or_assign(std::move(name), TypeEntry{type, std::move(factory), std::move(copier), size});
 }
 
 bool ComponentRegistry::has(std::string_view name) { return registry().byName.find(name) != registry().byName.end(); }
@@ -46,6 +48,13 @@ std::string ComponentRegistry::nameOf(const Component& component) {
   return it == registry().nameByType.end() ? std::string() : it->second;
 }
 
+std::size_t ComponentRegistry::sizeOf(const Component& component) {
+  auto named = registry().nameByType.find(std::type_index(typeid(component)));
+  if (named == registry().nameByType.end()) return 0;
+  auto it = registry().byName.find(named->second);
+  return it == registry().byName.end() ? 0 : it->second.size;
+}
+
 std::unique_ptr<Component> ComponentRegistry::copy(const Component& original) {
   const std::string name = nameOf(original);
   auto it = registry().byName.find(name);
@@ -56,16 +65,5 @@ std::unique_ptr<Component> ComponentRegistry::copy(const Component& original) {
   }
   return it->second.copier(original);
 }
-
-// --- CloneMap ---------------------------------------------------------------------------------------
-
-GameObject* CloneMap::map(const GameObject* original) const {
-  for (const auto& [from, to] : pairs_) {
-    if (from == original) return to;
-  }
-  return const_cast<GameObject*>(original);
-}
-
-void CloneMap::add(const GameObject* original, GameObject* copy) { pairs_.emplace_back(original, copy); }
 
 }  // namespace platform

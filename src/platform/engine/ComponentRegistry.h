@@ -30,7 +30,7 @@ class ComponentRegistry {
     static_assert(std::is_base_of_v<Component, T>, "ComponentRegistry::add<T> takes a component type");
     static_assert(std::is_default_constructible_v<T>, "registered components need a default constructor");
     static_assert(std::is_copy_constructible_v<T>, "registered components need a copy constructor");
-    addType(std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); },
+    addType(std::move(name), std::type_index(typeid(T)), sizeof(T), [] { return std::make_unique<T>(); },
             [](const Component& original) { return std::make_unique<T>(static_cast<const T&>(original)); });
   }
 
@@ -41,42 +41,11 @@ class ComponentRegistry {
   static std::unique_ptr<Component> copy(const Component& original);
   // The registered name of the component's dynamic type, or "" when unregistered.
   static std::string nameOf(const Component& component);
+  // The size of the component's dynamic type, or 0 when unregistered.
+  static std::size_t sizeOf(const Component& component);
 
  private:
-  static void addType(std::string name, std::type_index type, Factory factory, Copier copier);
+  static void addType(std::string name, std::type_index type, std::size_t size, Factory factory, Copier copier);
 };
-
-// During a template copy: maps each object of the copied tree to its copy, so a copied component
-// can point its references at the copies. Objects outside the copied tree map to themselves.
-class CloneMap {
- public:
-  GameObject* map(const GameObject* original) const;
-  void remap(ObjectRef& ref) const { ref = ObjectRef(map(ref.get())); }
-  template <typename T>
-  void remap(ComponentRef<T>& ref) const;
-
-  // Used by the engine while copying.
-  void add(const GameObject* original, GameObject* copy);
-
- private:
-  std::vector<std::pair<const GameObject*, GameObject*>> pairs_;
-};
-
-template <typename T>
-void CloneMap::remap(ComponentRef<T>& ref) const {
-  T* original = ref.get();
-  if (original == nullptr) return;
-  GameObject* target = map(&original->gameObject());
-  if (target == &original->gameObject()) return;
-  // The copy has the same components in the same order: take the one at the same index.
-  const GameObject& from = original->gameObject();
-  for (std::size_t i = 0; i < from.componentCount(); ++i) {
-    if (from.component(i) == original && i < target->componentCount()) {
-      ref = ComponentRef<T>(target->ref(), dynamic_cast<T*>(target->component(i)));
-      return;
-    }
-  }
-  ref.reset();
-}
 
 }  // namespace platform

@@ -7,8 +7,9 @@
 
 namespace platform {
 
-FieldReader::FieldReader(const Json& entry, std::string file, std::string objectPath, std::string type)
-    : entry_(entry), file_(std::move(file)), objectPath_(std::move(objectPath)), type_(std::move(type)) {}
+FieldReader::FieldReader(const Json& entry, Component& component, std::string file, std::string objectPath,
+                         std::string type)
+    : entry_(entry), component_(component), file_(std::move(file)), objectPath_(std::move(objectPath)), type_(std::move(type)) {}
 
 std::string FieldReader::where(std::string_view field) const {
   return concat(file_, ": ", objectPath_, ": ", type_, ".", field);
@@ -197,6 +198,7 @@ void FieldReader::addPending(std::string_view field, const Json& value, std::fun
 }
 
 void FieldReader::readRef(std::string_view field, ObjectRef& out) {
+  component_.remapOnCopy(out);
   const Json* value = take(field);
   if (value == nullptr || value->is_null()) return;
   addPending(field, *value, [&out](GameObject* object) {
@@ -207,6 +209,7 @@ void FieldReader::readRef(std::string_view field, ObjectRef& out) {
 }
 
 void FieldReader::readRefs(std::string_view field, std::vector<ObjectRef>& out) {
+  component_.remapOnCopy(out);
   const Json* value = take(field);
   if (value == nullptr) return;
   if (!value->is_array()) return wrongType(field, "an array of object paths");

@@ -1,5 +1,6 @@
 // Reads a component's fields from its scene-file entry: typed values, and references (object
-// paths) that the scene loader resolves once the whole scene is built.
+// paths) that the scene loader resolves once the whole scene is built and that copies of the
+// object tree re-point at the copies.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,10 @@ using Json = nlohmann::ordered_json;
 // built; a path that leads nowhere is an error too. Fields never read count as unknown.
 class FieldReader {
  public:
-  FieldReader(const Json& entry, std::string file, std::string objectPath, std::string type);
+  FieldReader(const Json& entry, Component& component, std::string file, std::string objectPath, std::string type);
+
+  // The component being read.
+  Component& component() const { return component_; }
 
   bool has(std::string_view field) const;
 
@@ -44,6 +48,8 @@ class FieldReader {
   const Json* raw(std::string_view field);
 
   // An object by path from the scene's roots ("UI Root/UI_STAGES"); JSON null leaves it empty.
+  // `out` must be a member of the component: copies of its object tree re-point it at the copies
+  // (Component::remapOnCopy), whether or not the entry has the field.
   void readRef(std::string_view field, ObjectRef& out);
   // A component of type T on the object at the path.
   template <typename T>
@@ -77,6 +83,7 @@ class FieldReader {
   static std::function<bool(GameObject*)> componentResolver(ComponentRef<T>& out);
 
   const Json& entry_;
+  Component& component_;
   std::string file_;
   std::string objectPath_;
   std::string type_;
@@ -97,6 +104,7 @@ std::function<bool(GameObject*)> FieldReader::componentResolver(ComponentRef<T>&
 
 template <typename T>
 void FieldReader::readRef(std::string_view field, ComponentRef<T>& out) {
+  component_.remapOnCopy(out);
   const Json* value = take(field);
   if (value == nullptr || value->is_null()) return;
   addPending(field, *value, componentResolver(out));
@@ -104,6 +112,7 @@ void FieldReader::readRef(std::string_view field, ComponentRef<T>& out) {
 
 template <typename T>
 void FieldReader::readRefs(std::string_view field, std::vector<ComponentRef<T>>& out) {
+  component_.remapOnCopy(out);
   const Json* value = take(field);
   if (value == nullptr) return;
   if (!value->is_array()) {

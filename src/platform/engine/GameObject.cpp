@@ -475,7 +475,7 @@ GameObject* GameObject::instantiate(const GameObject& original, GameObject* pare
   CloneMap map;
   std::vector<Component*> copiedComponents;
   auto copy = copyTree(original, map, copiedComponents);
-  for (Component* component : copiedComponents) component->onCloned(map);
+  for (Component* component : copiedComponents) component->remapCopiedRefs(map);
   GameObject* raw = copy.get();
   EngineAccess::setParentPointer(*raw, parent);
   const bool inWorld = parent == nullptr || parent->inWorld_;

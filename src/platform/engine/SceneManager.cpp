@@ -187,7 +187,7 @@ class SceneBuilder {
       errors_.push_back(concat(file, ": ", path, ": unknown component type \"", type, "\""));
       return;
     }
-    FieldReader fields(entry, file, path, type);
+    FieldReader fields(entry, *component, file, path, type);
     component->readFields(fields);
     fields.finish();
     for (auto& message : fields.errors()) errors_.push_back(std::move(message));

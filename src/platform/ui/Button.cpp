@@ -41,7 +41,19 @@ void runEventHandlers(const std::vector<UIEventHandler>& handlers) {
   for (const UIEventHandler& handler : copy) handler.run();
 }
 
+namespace {
+
+// Copies of the owner's object tree point the handlers' targets at the copies.
+void remapTargetsOnCopy(Component& owner, std::vector<UIEventHandler>& handlers) {
+  owner.remapOnCopy(handlers, [](std::vector<UIEventHandler>& copied, const CloneMap& map) {
+    for (UIEventHandler& handler : copied) map.remap(handler.target);
+  });
+}
+
+}  // namespace
+
 void readEventHandlers(FieldReader& fields, std::string_view field, std::vector<UIEventHandler>& out) {
+  remapTargetsOnCopy(fields.component(), out);
   const Json* list = fields.raw(field);
   if (list == nullptr) return;
   if (!list->is_array()) {
@@ -98,6 +110,13 @@ Color scaled(Color c, float k) {
 }
 
 }  // namespace
+
+// Code may set the handlers and the tween target too, so copies re-point them whether or not a
+// scene file named them.
+UIButton::UIButton() {
+  remapTargetsOnCopy(*this, onClick_);
+  remapOnCopy(tweenTarget_);
+}
 
 UIButton::UIButton(const UIButton& other)
     : Component(other),
@@ -248,11 +267,6 @@ void UIButton::readFields(FieldReader& fields) {
   fields.read("pressed", pressed_);
   fields.read("disabledColor", disabled_);
   fields.read("duration", duration_);
-}
-
-void UIButton::onCloned(const CloneMap& map) {
-  map.remap(tweenTarget_);
-  for (UIEventHandler& handler : onClick_) map.remap(handler.target);
 }
 
 }  // namespace platform

@@ -41,7 +41,7 @@ enum class UIButtonState { Normal, Hover, Pressed, Disabled };
 
 class UIButton : public Component, public UIPointerHandler {
  public:
-  UIButton() = default;
+  UIButton();
   UIButton(const UIButton& other);
 
   // --- clicks ---
@@ -84,7 +84,6 @@ class UIButton : public Component, public UIPointerHandler {
   // coloured widget; default the own object), "hover", "pressed", "disabledColor" (colours;
   // default from the normal colour), "duration" (0.2 s).
   void readFields(FieldReader& fields) override;
-  void onCloned(const CloneMap& map) override;
 
  protected:
   void awake() override;

@@ -45,6 +45,9 @@ constexpr float kRestSpeed = 5.0F;
 
 // --- UIScrollView -------------------------------------------------------------------------------
 
+// Code may set the content too, so copies re-point it whether or not a scene file named it.
+UIScrollView::UIScrollView() { remapOnCopy(content_); }
+
 GameObject* UIScrollView::content() const {
   if (GameObject* set = content_.get()) return set;
   return gameObject().childCount() > 0 ? gameObject().child(0) : nullptr;
@@ -194,8 +197,6 @@ void UIScrollView::readFields(FieldReader& fields) {
   fields.read("spring", spring_);
   if (deceleration_ < 0.0F || deceleration_ > 1.0F) fields.error("deceleration", "must lie in 0..1");
 }
-
-void UIScrollView::onCloned(const CloneMap& map) { map.remap(content_); }
 
 // --- UIDragScrollView ---------------------------------------------------------------------------
 

@@ -17,6 +17,8 @@ namespace platform {
 // springs back once let go. A content smaller than the view rests at its top (or left) edge.
 class UIScrollView : public Component, public UIPointerHandler {
  public:
+  UIScrollView();
+
   enum class Direction { Vertical, Horizontal };
 
   Direction direction() const { return direction_; }
@@ -54,7 +56,6 @@ class UIScrollView : public Component, public UIPointerHandler {
   // first child), "momentum" (true), "deceleration" (share of the speed kept per second, 0.135),
   // "spring" (pull back per second, 12).
   void readFields(FieldReader& fields) override;
-  void onCloned(const CloneMap& map) override;
 
  protected:
   void lateUpdate() override;

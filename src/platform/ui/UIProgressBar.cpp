@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// Code may set the foreground too, so copies re-point it whether or not a scene file named it.
+UIProgressBar::UIProgressBar() { remapOnCopy(foreground_); }
+
 UIWidget* UIProgressBar::foreground() const {
   GameObject* holder = foreground_.get();
   return holder != nullptr ? holder->getComponent<UIWidget>() : nullptr;
@@ -47,7 +50,5 @@ void UIProgressBar::readFields(FieldReader& fields) {
   value_ = std::clamp(value_, 0.0F, 1.0F);
   fields.readRef("foreground", foreground_);
 }
-
-void UIProgressBar::onCloned(const CloneMap& map) { map.remap(foreground_); }
 
 }  // namespace platform

@@ -13,6 +13,8 @@ class UIWidget;
 // it grows to the right). The full width is the foreground's width when the bar awakes.
 class UIProgressBar : public Component {
  public:
+  UIProgressBar();
+
   float value() const { return value_; }
   // Clamped to 0..1 and shown at once.
   void setValue(float value);
@@ -23,7 +25,6 @@ class UIProgressBar : public Component {
 
   // Scene fields: "value" (0), "foreground" (object path of the foreground widget).
   void readFields(FieldReader& fields) override;
-  void onCloned(const CloneMap& map) override;
 
  protected:
   void awake() override;
