@@ -114,23 +114,20 @@ void NetworkManager::onDestroy() {
 void NetworkManager::sendRequest(const std::string& recvMethod, platform::GameObject* receiver,
                                  const std::string& completemethod, const std::string& failmethod,
                                  const std::string& url, const std::string& page, const std::string& data) {
-  NetworkItem item;
-  item.mbln_IsPost = true;
-  item.mstr_Url = url;
-  item.mstr_Page = page;
-  item.mstr_Data = data;
-  item.mstr_RecvMethod = recvMethod;
-  item.mp_Receiver = platform::ObjectRef(receiver);
-  item.mstr_CompleteMethod = completemethod;
-  item.mstr_FailMethod = failmethod;
-  sendNetworkItem(item);
+  sendRequestAs(Method::Post, recvMethod, receiver, completemethod, failmethod, url, page, data);
 }
 
 void NetworkManager::sendRequestGet(const std::string& recvMethod, platform::GameObject* receiver,
                                     const std::string& completemethod, const std::string& failmethod,
                                     const std::string& url, const std::string& page, const std::string& data) {
+  sendRequestAs(Method::Get, recvMethod, receiver, completemethod, failmethod, url, page, data);
+}
+
+void NetworkManager::sendRequestAs(Method method, const std::string& recvMethod, platform::GameObject* receiver,
+                                   const std::string& completemethod, const std::string& failmethod,
+                                   const std::string& url, const std::string& page, const std::string& data) {
   NetworkItem item;
-  item.mbln_IsPost = false;
+  item.mbln_IsPost = method == Method::Post;
   item.mstr_Url = url;
   item.mstr_Page = page;
   item.mstr_Data = data;

@@ -83,6 +83,12 @@ class NetworkManager : public platform::Component {
   void onDestroy() override;
 
  private:
+  enum class Method { Post, Get };
+  // The one request builder behind sendRequest and sendRequestGet: an item from the arguments,
+  // sent as the enveloped post or the bare get.
+  void sendRequestAs(Method method, const std::string& recvMethod, platform::GameObject* receiver,
+                     const std::string& completemethod, const std::string& failmethod, const std::string& url,
+                     const std::string& page, const std::string& data);
   // One frame of the wait for `request`; false once it has been handled.
   bool waitStep(const std::shared_ptr<platform::HttpRequest>& request, bool isPost);
   void showRetry(const char* message);

@@ -1,5 +1,5 @@
 // A stand-in game server for the client tests, on a free loopback port: it opens each request's
-// envelope, notes what came, and answers with whatever reply the test sets for the page (sealed,
+// envelope (or takes a bare get), notes what came, and answers with whatever reply the test sets for the page (sealed,
 // or raw bytes for a damaged answer).
 #pragma once
 
@@ -48,6 +48,13 @@ class GameServerFake {
         res.set_content(platform::sealEnvelope(reply), "text/plain");
       }
     });
+    // The bare get form: noted by its address, answered with the page's raw bytes as they are.
+    local_.server().Get(R"(/orvane2/v1/(\w+\.php))", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      gets_.push_back(req.target);
+      auto raw = raw_.find(req.matches[1]);
+      res.set_content(raw != raw_.end() ? raw->second : "", "text/plain");
+    });
     local_.start();
   }
 
@@ -83,6 +90,11 @@ class GameServerFake {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
   }
+  // The address (path and query) of each bare get.
+  std::vector<std::string> gets() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return gets_;
+  }
   // The form field "data" of each request exactly as it came.
   std::vector<std::string> fields() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -96,6 +108,7 @@ class GameServerFake {
   std::map<std::string, std::string> raw_;
   std::vector<Request> requests_;
   std::vector<std::string> fields_;
+  std::vector<std::string> gets_;
   bool keepRecords_ = false;
   std::map<std::string, std::string> records_;
 };

@@ -207,5 +207,15 @@ TEST_F(NetworkTest, StartCheckPassesTheUpdateFlagOnlyForItsOwnTokenAndTheClockAs
   EXPECT_THAT(heard(), ElementsAre("cmd_Success=1766570000"));
 }
 
+TEST_F(NetworkTest, TheBareGetCarriesItsDataInTheAddressAndHandsTheRawReplyOn) {
+  server_.replyRaw("time.php", "1766570000");
+  network_->sendRequestGet("recv_TimeGet", caller_, "cmd_Success", "cmd_Fail", server_.baseUrl(), "time.php", "ZONE=kst");
+  EXPECT_FALSE(network_->workItem().mbln_IsPost);
+  untilAnswered();
+  EXPECT_THAT(server_.gets(), ElementsAre("/orvane2/v1/time.php?ZONE=kst"));
+  EXPECT_THAT(server_.requests(), IsEmpty());  // no post went out
+  EXPECT_THAT(heard(), ElementsAre("cmd_Success=1766570000"));
+}
+
 }  // namespace
 }  // namespace online_test
