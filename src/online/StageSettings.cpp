@@ -57,6 +57,20 @@ StageSettings::StageSettings() {
   answer("BTN_STAGE_Ranking", &StageSettings::BTN_STAGE_Ranking);
 }
 
+// A copy starts without a subscription of its own.
+StageSettings::StageSettings(const StageSettings& other)
+    : platform::Component(other), mstr_RestoreCopy(other.mstr_RestoreCopy) {}
+
+void StageSettings::onEnable() {
+  mn_LoginSubscription =
+      platform::GameServices::subscribe(platform::GameServicesEvent::LoginSucceeded, [this] { cmd_Refresh_Setting(); });
+}
+
+void StageSettings::onDisable() {
+  platform::GameServices::unsubscribe(mn_LoginSubscription);
+  mn_LoginSubscription = 0;
+}
+
 void StageSettings::BTN_STAGE_Setting() {
   if (UIManager* manager = UIManager::getInstance()) manager->showUI(kSettingUI);
   cmd_Refresh_Setting();

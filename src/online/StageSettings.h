@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/services/GameServices.h"
 
 class StageSettings : public platform::Component {
  public:
@@ -20,7 +21,7 @@ class StageSettings : public platform::Component {
   static constexpr const char* kBeforeRestorePrefix = "record-before-restore-";
 
   StageSettings();
-  StageSettings(const StageSettings& other) = default;
+  StageSettings(const StageSettings& other);
 
   void BTN_STAGE_Setting();
   void BTN_SETTING_Close();
@@ -46,9 +47,15 @@ class StageSettings : public platform::Component {
   // The file the last restore kept the replaced record in ("" before any).
   const std::string& lastRestoreCopy() const { return mstr_RestoreCopy; }
 
+ protected:
+  // While enabled, a sign-in that completes redraws the panel, so it shows who is signed in at once.
+  void onEnable() override;
+  void onDisable() override;
+
  private:
   void askLogin();
   std::string mstr_RestoreCopy;
+  platform::ServiceSubscription mn_LoginSubscription = 0;
 };
 
 // Registers "StageSettings" for scene files.

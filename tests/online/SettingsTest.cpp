@@ -117,8 +117,10 @@ TEST_F(SettingsTest, SignedOutBackupAndRestoreOfferTheSignInFirst) {
   ASSERT_EQ(server_.requests().size(), 1u);
   EXPECT_EQ(server_.requests()[0].page, "signin.php");
   answerPopup("UI_PopupOK", "btnOK");
-  press("cmd_Refresh_Setting");
+  // The open panel shows the signed-in player at once, without being opened again.
   EXPECT_FALSE(active("UI Root/UI_SETTING/cmd_Social_Login"));
+  EXPECT_TRUE(active("UI Root/UI_SETTING/lblAccount"));
+  EXPECT_EQ(text("UI Root/UI_SETTING/lblAccount"), "로그인: Player 7");
 }
 
 TEST_F(SettingsTest, BackupThenRestoreBringsTheSavedGameBackAndTheReplacedOneCanBeUndone) {
