@@ -96,6 +96,7 @@ struct RecordKey {
   bool fresh = false;
   std::string (*save)() = nullptr;  // a part's writer and reader (a collection's sub-string)
   void (*apply)(const std::string&) = nullptr;
+  bool leftOutWhenEmpty = false;  // a part written only when its writer has something to say
 };
 
 const RecordKey kRecordKeys[] = {
@@ -133,6 +134,13 @@ const RecordKey kRecordKeys[] = {
     {.name = "TUTORIALBACKGROUND", .kind = KeyKind::Flag, .flag = &GameData::mbln_TutorialBackground},
     {.name = "TUTORIALBACKGROUNDCLEAR", .kind = KeyKind::Flag, .flag = &GameData::mbln_TutorialBackgroundClear},
     {.name = "TUTORIALSHOP", .kind = KeyKind::Flag, .flag = &GameData::mbln_TutorialShop},
+    // The player's own stages by name, after "STAGES" (which still has them by position, for
+    // records made before names were kept); only a player with own stages has the key.
+    {.name = "MYSTAGES",
+     .kind = KeyKind::Part,
+     .save = [] { return StageManager::getInstance().getLocalSaveString(); },
+     .apply = [](const std::string& value) { StageManager::getInstance().setLocalSaveString(value); },
+     .leftOutWhenEmpty = true},
 };
 
 }  // namespace
@@ -173,7 +181,9 @@ std::string GameData::save_string() const {
       case KeyKind::Gold: record[key.name] = msv_Gold.get(); break;
       // The JSON writer puts ".0" after a whole number, as the record wants.
       case KeyKind::ScrollPosition: record[key.name] = static_cast<double>(mf_StageScrollPosition); break;
-      case KeyKind::Part: record[key.name] = key.save(); break;
+      case KeyKind::Part:
+        if (std::string part = key.save(); !part.empty() || !key.leftOutWhenEmpty) record[key.name] = std::move(part);
+        break;
     }
   }
   return record.dump();

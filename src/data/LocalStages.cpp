@@ -2,6 +2,7 @@
 #include "data/LocalStages.h"
 
 #include <sstream>
+#include <string_view>
 
 #include "picture/PictureRecord.h"
 #include "platform/base/Log.h"
@@ -29,7 +30,14 @@ std::string trimmed(const std::string& line) {
   return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
 }
 
+constexpr std::string_view kLocalPrefix = "Local/";
+
 }  // namespace
+
+std::string localStageName(const StageItem& stage) {
+  const std::string_view name = stage.mstr_DataName;
+  return std::string(name.substr(0, kLocalPrefix.size()) == kLocalPrefix ? name.substr(kLocalPrefix.size()) : name);
+}
 
 std::vector<StageItem> loadLocalStages(std::int32_t firstIndex, std::int32_t shopGroup) {
   std::vector<StageItem> stages;
@@ -52,7 +60,7 @@ std::vector<StageItem> loadLocalStages(std::int32_t firstIndex, std::int32_t sho
       platform::logError("my stages: ", kLocalStageFolder, "/", name, ".bytes is missing; skipped");
       continue;
     }
-    const auto record = loadPictureRecord(std::string("Local/") + name);
+    const auto record = loadPictureRecord(std::string(kLocalPrefix) + name);
     std::vector<std::int32_t> playable;
     if (record) {
       for (std::size_t i = 0; i < record->palette.size(); ++i) {
@@ -65,9 +73,9 @@ std::vector<StageItem> loadLocalStages(std::int32_t firstIndex, std::int32_t sho
     }
     StageItem item;
     item.mn_Index = firstIndex + static_cast<std::int32_t>(stages.size());
-    item.mstr_DataName = "Local/" + name;
-    item.mstr_ThumbReady = "Local/" + name + "_ready";
-    item.mstr_ThumbComplete = "Local/" + name + "_complete";
+    item.mstr_DataName = std::string(kLocalPrefix) + name;
+    item.mstr_ThumbReady = item.mstr_DataName + "_ready";
+    item.mstr_ThumbComplete = item.mstr_DataName + "_complete";
     item.mn_ColorMin = playable.front();
     item.mn_ColorMax = playable.back();
     item.mn_ColorCount = static_cast<std::int32_t>(playable.size());

@@ -17,6 +17,9 @@ inline constexpr const char* kLocalStageResources = "Data/Image/Local/";
 // The pack's name, shown through the localisation lookup.
 inline constexpr const char* kLocalStagePackName = "내 스테이지";
 
+// The name an own stage has in stages.txt ("whale" for the picture "Local/whale").
+std::string localStageName(const StageItem& stage);
+
 // Reads the list and checks every picture in it as every picture is checked; a name that is no
 // plain file name, a missing picture or a broken one is skipped with a logged message naming it.
 // The stages are numbered from `firstIndex` in list order, open, in pack `shopGroup`.

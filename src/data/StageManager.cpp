@@ -2,6 +2,8 @@
 // sub-string.
 #include "data/StageManager.h"
 
+#include <algorithm>
+
 #include "data/DataLoader.h"
 #include "data/LocalStages.h"
 #include "platform/base/Log.h"
@@ -195,5 +197,50 @@ void StageManager::setSaveString(const std::string& value) {
       return;
     }
     if (getStageItemByIndex(*index) != nullptr) applyStageItem(*index, *state);
+  }
+}
+
+std::string StageManager::getLocalSaveString() const {
+  std::vector<std::string> completed = mlst_LocalUnlisted;
+  for (std::int32_t i = 0; i < mn_LocalCount; ++i) {
+    const StageItem& item = mlst_Stages[static_cast<std::size_t>(mn_LocalFirst + i)];
+    if (item.isComplete()) completed.push_back(localStageName(item));
+  }
+  if (mn_LocalCount == 0 && completed.empty()) return "";
+  VelSave save = VelSave::makeInstance();
+  save.add(static_cast<std::int32_t>(completed.size()));
+  for (const std::string& name : completed) save.add(name);
+  return save.getData();
+}
+
+void StageManager::setLocalSaveString(const std::string& value) {
+  if (value.empty()) return;
+  VelSave save;
+  save.setData(value);
+  const auto count = save.getInt();
+  if (!count) {
+    platform::logError("saved own stages: the count is missing or damaged; their progress is not read");
+    return;
+  }
+  std::vector<std::string> names;
+  for (std::int32_t i = 0; i < *count; ++i) {
+    auto name = save.getString();
+    if (!name || name->empty()) {
+      platform::logError("saved own stages: value ", save.position(), " is missing; the rest is not read");
+      break;
+    }
+    names.push_back(std::move(*name));
+  }
+  mlst_LocalUnlisted.clear();
+  for (std::int32_t i = 0; i < mn_LocalCount; ++i) mlst_Stages[static_cast<std::size_t>(mn_LocalFirst + i)].setComplete(false);
+  const auto first = mlst_Stages.begin() + mn_LocalFirst;
+  const auto last = first + mn_LocalCount;
+  for (const std::string& name : names) {
+    const auto stage = std::find_if(first, last, [&name](const StageItem& item) { return localStageName(item) == name; });
+    if (stage != last) {
+      stage->setComplete(true);
+    } else if (std::find(mlst_LocalUnlisted.begin(), mlst_LocalUnlisted.end(), name) == mlst_LocalUnlisted.end()) {
+      mlst_LocalUnlisted.push_back(name);
+    }
   }
 }

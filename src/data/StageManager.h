@@ -42,6 +42,14 @@ class StageManager {
   // logged error and keeps what was applied before it.
   void setSaveString(const std::string& value);
 
+  // "N|name|...": the player's own stages that are completed, by picture name, so that editing the
+  // list in stages.txt never moves progress to another picture. Completed names the list no
+  // longer has are kept for when they come back. "" when there is nothing to keep.
+  std::string getLocalSaveString() const;
+  // Applies it: each own stage is completed exactly when its name is listed. Empty (a record made
+  // before progress was kept by name) changes nothing, so its positions in "STAGES" still count.
+  void setLocalSaveString(const std::string& value);
+
   const std::vector<StageInfo>& openStages() const { return mlst_OpenStages; }
   // The player's own stages from the data folder: indices mn_LocalFirst onwards, after the table's.
   std::int32_t getLocalFirstIndex() const { return mn_LocalFirst; }
@@ -58,4 +66,5 @@ class StageManager {
   std::vector<StageInfo> mlst_OpenStagesDefaults;
   std::int32_t mn_LocalFirst = 0;
   std::int32_t mn_LocalCount = 0;
+  std::vector<std::string> mlst_LocalUnlisted;  // completed own stages the list does not have now
 };

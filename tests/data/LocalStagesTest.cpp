@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataTestSupport.h"
+#include "data/GameData.h"
 #include "data/LocalStages.h"
 #include "support/RunLength.h"
 
@@ -71,6 +72,56 @@ TEST_F(DataTables, PlayerStagesFormTheirOwnPackAndBadOnesAreSkippedByName) {
   EXPECT_TRUE(logged(errors_, "'../escape'")) << "a name that could leave the folder";
   EXPECT_TRUE(logged(errors_, "stages/missing.bytes is missing"));
   EXPECT_TRUE(logged(errors_, "stages/broken.bytes is broken"));
+}
+
+// The saved game around edits of stages.txt: a fresh game each time the list changes, as a new run.
+class OwnStageProgress : public DataTables {
+ protected:
+  void SetUp() override {
+    DataTables::SetUp();
+    GameData::resetForTests();
+    putStages(3, {0, 1});
+    putPacks({{2, 2}});
+    for (const char* name : {"whale", "snail", "crab"}) memory_->put(std::string(kLocalStageResources) + name + ".bytes", packedPicture());
+  }
+  void TearDown() override {
+    GameData::resetForTests();
+    DataTables::TearDown();
+  }
+  // A new run with this list, the record applied; which own stages are completed, in list order.
+  std::string runWith(const std::string& list, const std::string& record) {
+    GameData::resetForTests();
+    resetCatalogues();
+    putTable(std::string(kLocalStageResources) + "stages", list);
+    GameData& game = GameData::getInstance();
+    if (!record.empty()) game.load_string(record);
+    StageManager& stages = StageManager::getInstance();
+    std::string done;
+    for (std::int32_t i = 0; i < stages.getLocalCount(); ++i) {
+      const StageItem& stage = *stages.getStageItemByIndex(stages.getLocalFirstIndex() + i);
+      done += localStageName(stage) + (stage.isComplete() ? "+ " : "- ");
+    }
+    return done;
+  }
+};
+
+TEST_F(OwnStageProgress, FollowsTheStageNameWhenTheListIsEdited) {
+  EXPECT_EQ(runWith("whale\nsnail\n", ""), "whale- snail- ");
+  StageManager::getInstance().getStageItemByIndex(3)->setComplete();  // whale
+  const std::string record = GameData::getInstance().save_string();
+  EXPECT_NE(record.find(R"("MYSTAGES":"1|whale")"), std::string::npos) << record;
+
+  // Reordered, with a new stage in front: the progress stays with the whale.
+  EXPECT_EQ(runWith("crab\nsnail\nwhale\n", record), "crab- snail- whale+ ");
+  // Taken out of the list and saved, then back: still completed.
+  EXPECT_EQ(runWith("snail\n", record), "snail- ");
+  const std::string without = GameData::getInstance().save_string();
+  EXPECT_EQ(runWith("whale\n", without), "whale+ ");
+
+  // A record from before names were kept still counts by position.
+  std::string old = record;
+  old.erase(old.find(R"(,"MYSTAGES")"), std::string(R"(,"MYSTAGES":"1|whale")").size());
+  EXPECT_EQ(runWith("whale\nsnail\n", old), "whale+ snail- ");
 }
 
 TEST_F(DataTables, NoPlayerStagesAddNoPack) {
