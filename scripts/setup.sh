@@ -16,8 +16,9 @@ NOTIFY="libnotify-dev"
 # The game server: HTTP client for its tests, PostgreSQL client library, and PostgreSQL itself for
 # the tests that run the server on a throwaway cluster; wrk for load tests by hand.
 SERVER="libcpp-httplib-dev libpq-dev postgresql wrk"
-# Content tools: vector pictures rasterised with hard edges; music encoded as Ogg Vorbis.
-CONTENT="librsvg2-bin libvorbis-dev"
+# Content tools: vector pictures rasterised with hard edges; music encoded as Ogg Vorbis; pictures
+# written as lossless WebP.
+CONTENT="librsvg2-bin libvorbis-dev libwebp-dev"
 # Tests and benchmarks; Xvfb and xdotool let a developer drive the real window without a display.
 TESTS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool"
 # The sanitizer test build and the fuzz harnesses (clang with its sanitizer and libFuzzer runtimes).

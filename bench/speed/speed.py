@@ -3,7 +3,10 @@
 reference programs in Release, runs them side by side and prints every figure with its reference
 and their ratio.
 
-    python3 bench/speed/speed.py [--build-dir build/release] [--no-build]
+    python3 bench/speed/speed.py [--build-dir build/release] [--no-build] [--size]
+
+The installed size is what `cmake --install --strip` puts into a scratch prefix: the game binary
+and its assets without the fonts; --size prints only that, by group.
 """
 import argparse
 import json
@@ -52,6 +55,52 @@ class Table:
         print(f"| {figure} | {value:.3f} {unit} | {reference} {shown_ref} | {ratio} | {goal} |", flush=True)
 
 
+# What the installed size counts, by the part of the install a file sits in (first match wins).
+SIZE_GROUPS = [
+    ("binary (stripped)", "bin/tintaro"),
+    ("music", "share/tintaro/assets/Sound/Music/"),
+    ("sound effects", "share/tintaro/assets/Sound/Effect/"),
+    ("packed stage pictures", "share/tintaro/assets/Data/Image/*.bytes"),
+    ("stage thumbnails", "share/tintaro/assets/Data/Image/"),
+    ("stage backgrounds", "share/tintaro/assets/Data/Background/"),
+    ("backdrops", "share/tintaro/assets/Data/Backdrop/"),
+    ("other assets", "share/tintaro/assets/"),
+]
+
+
+def size_group(relative):
+    for name, pattern in SIZE_GROUPS:
+        if pattern.endswith("/") and relative.startswith(pattern):
+            return name
+        if "*" in pattern:
+            folder, ending = pattern.split("*")
+            if relative.startswith(folder) and "/" not in relative[len(folder):] and relative.endswith(ending):
+                return name
+        if relative == pattern:
+            return name
+    return None
+
+
+def installed_size(build, scratch):
+    """Megabytes of the game binary and its assets but the fonts, as `cmake --install --strip` lays
+    them out (a build tree keeps files no longer built), and the same by group."""
+    prefix = os.path.join(scratch, "install")
+    subprocess.run(["cmake", "--install", build, "--prefix", prefix, "--strip"], check=True,
+                   stdout=subprocess.DEVNULL)
+    groups = {name: 0 for name, _ in SIZE_GROUPS}
+    for folder, _, files in os.walk(prefix):
+        for name in files:
+            path = os.path.join(folder, name)
+            relative = os.path.relpath(path, prefix)
+            if os.path.islink(path) or relative.startswith("share/tintaro/assets/Fonts/"):
+                continue
+            group = size_group(relative)
+            if group:
+                groups[group] += os.path.getsize(path)
+    shutil.rmtree(prefix, ignore_errors=True)
+    return sum(groups.values()) / 1.0e6, {name: value / 1.0e6 for name, value in groups.items()}
+
+
 def game_command(build, data, *extra):
     return [os.path.join(build, "src", "tintaro"), "--data-dir", data, "--assets", os.path.join(build, "assets"), *extra]
 
@@ -71,6 +120,7 @@ def main():
     parser.add_argument("--build-dir", default=os.path.join(ROOT, "build", "release"))
     parser.add_argument("--no-build", action="store_true", help="measure the build as it is")
     parser.add_argument("--runs", type=int, default=7, help="runs per start-up figure (median taken)")
+    parser.add_argument("--size", action="store_true", help="print only the installed size, by group")
     parser.add_argument("--inside-x", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     build = os.path.abspath(args.build_dir)
@@ -84,6 +134,19 @@ def main():
         # Everything, not only the programs: the game reads every asset the build makes.
         subprocess.run(["cmake", "--build", build, "-j", str(os.cpu_count() or 4)], check=True,
                        stdout=subprocess.DEVNULL)
+
+    if args.size:
+        scratch = tempfile.mkdtemp(prefix="tintaro-size-")
+        try:
+            total, groups = installed_size(build, scratch)
+        finally:
+            shutil.rmtree(scratch, ignore_errors=True)
+        print("| installed part | MB |")
+        print("| --- | --- |")
+        for name, value in groups.items():
+            print(f"| {name} | {value:.3f} |")
+        print(f"| total (goal <= 5 MB) | {total:.3f} |")
+        return 0
 
     table = Table()
     print("| figure | value | reference | ratio | goal |")
@@ -128,15 +191,7 @@ def main():
         except RuntimeError:
             table.add("--screen 8192x8192 runs (1 = yes)", 0, "", "", None, "1")
 
-        binary = os.path.join(build, "src", "tintaro")
-        stripped = os.path.join(data, "tintaro-stripped")
-        subprocess.run(["strip", "-o", stripped, binary], check=True)
-        assets = 0
-        for folder, _, files in os.walk(os.path.join(build, "assets")):
-            if os.path.relpath(folder, os.path.join(build, "assets")).split(os.sep)[0] == "Fonts":
-                continue
-            assets += sum(os.path.getsize(os.path.join(folder, f)) for f in files)
-        size = (os.path.getsize(stripped) + assets) / 1.0e6
+        size, _ = installed_size(build, data)
         table.add("installed size, stripped binary + assets without fonts", size, "MB", "", None, "<= 5 MB")
 
         bench = subprocess.run([os.path.join(build, "bench", "speed", "speed_bench")], check=True,

@@ -21,7 +21,7 @@ void BackgroundManager::onBecameInstance() {
   // Each backdrop is decoded only while it is shown (see apply); here its file is only checked.
   for (const std::string& key : mstr_SkyboxKeys) {
     if (!platform::loadTextureFile("Data/Backdrop/" + key)) {
-      platform::logError(gameObject().path(), ": BackgroundManager: no backdrop texture 'Data/Backdrop/", key, ".png'");
+      platform::logError(gameObject().path(), ": BackgroundManager: no backdrop texture 'Data/Backdrop/", key, "' (.webp or .png)");
       continue;
     }
     mp_Skybox.push_back(std::make_shared<platform::Material>(key));

@@ -204,7 +204,7 @@ TEST_F(BuiltContent, StageRowsNameBuiltPicturesWithTruthfulColumns) {
     EXPECT_EQ(row.colourMax, playable.back());
     EXPECT_EQ(row.colourCount, static_cast<int>(playable.size()));
     for (const auto& thumb : {row.ready, row.complete}) {
-      auto image = picture::loadPng((kAssets / "Data/Image" / (thumb + ".png")).string());
+      auto image = picture::loadImage((kAssets / "Data/Image" / (thumb + ".webp")).string());
       ASSERT_TRUE(image.value) << image.error;
       EXPECT_EQ(image.value->width, image.value->height) << thumb;
     }
@@ -331,7 +331,7 @@ TEST_F(BuiltContent, BackgroundTablesNameBuiltTextures) {
       EXPECT_EQ(rows[i].name, (*c.items)[i].name);
       EXPECT_EQ(rows[i].stars, (*c.items)[i].stars);
       anyDefault = anyDefault || rows[i].stars == 0;
-      auto image = picture::loadPng((kAssets / c.folder / (rows[i].key + ".png")).string());
+      auto image = picture::loadImage((kAssets / c.folder / (rows[i].key + ".webp")).string());
       ASSERT_TRUE(image.value) << image.error;
       EXPECT_EQ(image.value->width, 1080);
       EXPECT_EQ(image.value->height, 1920);

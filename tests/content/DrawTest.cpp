@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "Draw.h"
 #include "Image.h"
 #include "Picture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -95,6 +97,23 @@ TEST(Draw, ThumbnailIsSquareWithThePictureFittedAndCentred) {
     EXPECT_EQ(at(thumb, 15, y)[3], inside ? 255 : 0) << "row " << y;
   }
   EXPECT_EQ(at(thumb, 8, 8), (Rgba{10, 200, 30, 255}));
+}
+
+// The build stores thumbnails and backgrounds as lossless WebP: every pixel comes back, also the
+// colour under a transparent pixel, which the texture filter blends into soft edges.
+TEST(Draw, WebpKeepsEveryPixelAndThePngStaysReadable) {
+  picture::Image image(37, 19);
+  for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = static_cast<std::uint8_t>((i * 7919U) >> 3U);
+  for (int x = 0; x < image.width; ++x) image.pixel(x, 0)[3] = 0;  // transparent, with colour
+  testing_support::TempDir dir;
+  for (const std::string name : {"image.webp", "image.png"}) {
+    const std::string path = (dir.path() / name).string();
+    std::string error;
+    ASSERT_TRUE(picture::saveImage(image, path, error)) << error;
+    auto read = picture::loadImage(path);
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(read.value->rgba, image.rgba) << name;
+  }
 }
 
 }  // namespace

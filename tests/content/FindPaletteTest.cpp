@@ -51,7 +51,7 @@ picture::Result<picture::Picture> packThroughPng(const Image& image, const std::
   std::string error;
   const std::string png = (dir.path() / "drawing.png").string();
   const std::string paletteFile = (dir.path() / "drawing.palette.json").string();
-  EXPECT_TRUE(picture::savePng(image, png, error)) << error;
+  EXPECT_TRUE(picture::saveImage(image, png, error)) << error;
   std::FILE* out = std::fopen(paletteFile.c_str(), "wb");
   const std::string json = picture::paletteJson(palette);
   std::fwrite(json.data(), 1, json.size(), out);

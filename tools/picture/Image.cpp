@@ -1,10 +1,13 @@
-// RGBA images: rasterising through rsvg-convert, PNG through SDL2_image, and area resampling
-// through the engine's resampler.
+// RGBA images: rasterising through rsvg-convert, PNG and WebP read through SDL2_image, PNG written
+// through SDL2_image and lossless WebP through libwebp, and area resampling through the engine's
+// resampler.
 #include "Image.h"
 #include "SdlSurface.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <webp/decode.h>
+#include <webp/encode.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/base/Log.h"
 #include "platform/render/Resample.h"
@@ -37,6 +41,74 @@ Bytes readAll(int fd) {
     }
   }
   return out;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool savePng(const Image& image, const std::string& path, std::string& error) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = platform::concat(path, ": cannot make a surface (", SDL_GetError(), ")");
+    return false;
+  }
+  const int saved = IMG_SavePNG(surface, path.c_str());
+  SDL_FreeSurface(surface);
+  if (saved != 0) {
+    error = platform::concat(path, ": cannot be written (", IMG_GetError(), ")");
+    return false;
+  }
+  return true;
+}
+
+// Lossless WebP at the encoder's strongest setting, keeping the colour of transparent pixels too
+// (textures are filtered, so those colours show at soft edges). The bytes are decoded again and
+// must give back every pixel.
+bool saveWebp(const Image& image, const std::string& path, std::string& error) {
+  WebPConfig config;
+  WebPPicture picture;
+  if (WebPConfigInit(&config) == 0 || WebPConfigLosslessPreset(&config, 9) == 0 || WebPPictureInit(&picture) == 0) {
+    error = platform::concat(path, ": the WebP encoder does not match its header");
+    return false;
+  }
+  config.exact = 1;
+  picture.use_argb = 1;
+  picture.width = image.width;
+  picture.height = image.height;
+  WebPMemoryWriter writer;
+  WebPMemoryWriterInit(&writer);
+  picture.writer = WebPMemoryWrite;
+  picture.custom_ptr = &writer;
+  const bool encoded = WebPPictureImportRGBA(&picture, image.rgba.data(), image.width * 4) != 0 &&
+                       WebPEncode(&config, &picture) != 0;
+  const int code = picture.error_code;
+  WebPPictureFree(&picture);
+  Bytes bytes(writer.mem, writer.mem + writer.size);
+  WebPMemoryWriterClear(&writer);
+  if (!encoded) {
+    error = platform::concat(path, ": WebP encoding failed (error ", code, ")");
+    return false;
+  }
+  int width = 0;
+  int height = 0;
+  std::uint8_t* decoded = WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height);
+  const bool same = decoded != nullptr && width == image.width && height == image.height &&
+                    std::memcmp(decoded, image.rgba.data(), image.rgba.size()) == 0;
+  WebPFree(decoded);
+  if (!same) {
+    error = platform::concat(path, ": the WebP file does not decode to the same pixels");
+    return false;
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) {
+    error = platform::concat(path, ": cannot be written");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -101,29 +173,17 @@ Result<Image> decodePng(const Bytes& png, const std::string& nameForMessages) {
   return Result<Image>{std::move(image), {}};
 }
 
-Result<Image> loadPng(const std::string& path) {
+Result<Image> loadImage(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return Result<Image>::failure(platform::concat(path, ": not a readable PNG (", IMG_GetError(), ")"));
+  if (!loaded) return Result<Image>::failure(platform::concat(path, ": not a readable PNG or WebP image (", IMG_GetError(), ")"));
   Image image = imageFromSurface(loaded);
   SDL_FreeSurface(loaded);
   if (image.width == 0) return Result<Image>::failure(platform::concat(path, ": cannot convert to RGBA (", SDL_GetError(), ")"));
   return Result<Image>{std::move(image), {}};
 }
 
-bool savePng(const Image& image, const std::string& path, std::string& error) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    error = platform::concat(path, ": cannot make a surface (", SDL_GetError(), ")");
-    return false;
-  }
-  const int saved = IMG_SavePNG(surface, path.c_str());
-  SDL_FreeSurface(surface);
-  if (saved != 0) {
-    error = platform::concat(path, ": cannot be written (", IMG_GetError(), ")");
-    return false;
-  }
-  return true;
+bool saveImage(const Image& image, const std::string& path, std::string& error) {
+  return endsWith(path, ".webp") ? saveWebp(image, path, error) : savePng(image, path, error);
 }
 
 Image resample(const Image& source, int width, int height) {

@@ -1,5 +1,5 @@
-// Plain RGBA images for the picture tool: rasterising an SVG with rsvg-convert, PNG in and out,
-// and an area-averaging resampler for thumbnails.
+// Plain RGBA images for the picture tool: rasterising an SVG with rsvg-convert, PNG and lossless
+// WebP in and out, and an area-averaging resampler for thumbnails.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +30,10 @@ struct Image {
 // its standard output. One SVG unit becomes one pixel.
 Result<Image> rasteriseSvg(const std::string& svgPath);
 Result<Image> decodePng(const Bytes& png, const std::string& nameForMessages);
-Result<Image> loadPng(const std::string& path);
-bool savePng(const Image& image, const std::string& path, std::string& error);
+// A PNG or WebP file (told apart by its content).
+Result<Image> loadImage(const std::string& path);
+// PNG, or lossless WebP when the path ends in ".webp" (checked to decode to the same pixels).
+bool saveImage(const Image& image, const std::string& path, std::string& error);
 
 // Resamples to the given size by averaging the covered area of the source, weighted by alpha, so a
 // downscaled picture keeps soft edges without dark fringes (platform::ResampleFilter::Area).

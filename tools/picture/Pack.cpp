@@ -200,7 +200,7 @@ Result<Picture> packSvg(const std::string& svgPath, const std::string& palettePa
 Result<Picture> packPng(const std::string& pngPath, const std::string& palettePath, std::vector<std::string>& warnings) {
   auto palette = readPalette(palettePath);
   if (!palette.value) return Result<Picture>::failure(palette.error);
-  auto image = loadPng(pngPath);
+  auto image = loadImage(pngPath);
   if (!image.value) return Result<Picture>::failure(image.error);
   // Anti-aliased edges are merged into the colours they blend; a pixel that blends none stays
   // as it is, and the quantiser names it.

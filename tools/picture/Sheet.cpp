@@ -62,7 +62,7 @@ bool writeSheet(const std::vector<std::string>& images, const SheetLayout& layou
     legend.push_back(platform::concat(i + 1, ": ", name));
     const int x0 = kGap + (i % layout.columns) * pitchX;
     const int y0 = kGap + (i / layout.columns) * pitchY;
-    auto image = loadPng(path);
+    auto image = loadImage(path);
     if (!image.value) {
       error = image.error;
       ok = false;
@@ -83,7 +83,7 @@ bool writeSheet(const std::vector<std::string>& images, const SheetLayout& layou
     }
   }
   if (font) TTF_CloseFont(font);
-  return ok && savePng(sheet, outPath, error);
+  return ok && saveImage(sheet, outPath, error);
 }
 
 }  // namespace picture

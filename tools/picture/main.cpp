@@ -48,7 +48,9 @@ constexpr const char* kHelp = R"(usage: tintaro-picture COMMAND ...
       finished, or only playable colour N (from 0). --size fits it in PX x PX.
   thumbs IN.bytes READY.png COMPLETE.png --size PX
       The ready (uncoloured) and complete (finished) thumbnails, PX x PX with the picture fitted
-      and centred on a transparent margin.
+      and centred on a transparent margin. Names ending in .webp are written as lossless WebP.
+  convert IN OUT.webp
+      Write a PNG (or WebP) image as lossless WebP, every pixel kept (checked by decoding it).
   tables CATALOGUE.json PICTUREDIR OUTDIR
       Write the five data tables (orvane_stage.txt, orvane_shop.txt, orvane_bgm.txt,
       orvane_background.txt, orvane_backgroundclear.txt) from the content list. Stages are
@@ -158,7 +160,7 @@ int runStage(std::vector<std::string> args) {
     return usage(platform::concat("--name ", name, " is not a plain file name"));
   }
 
-  auto image = picture::loadPng(source);
+  auto image = picture::loadImage(source);
   if (!image.value) return fail(image.error);
   auto palette = picture::findPalette(*image.value, options, source);
   if (!palette.value) return fail(palette.error);
@@ -171,8 +173,8 @@ int runStage(std::vector<std::string> args) {
   std::error_code made;
   std::filesystem::create_directories(args[1], made);
   if (!picture::writePackedFile(base + ".bytes", *pic.value, error) ||
-      !picture::savePng(picture::thumbnail(*pic.value, picture::Look::Uncoloured, thumbSize), base + "_ready.png", error) ||
-      !picture::savePng(picture::thumbnail(*pic.value, picture::Look::Finished, thumbSize), base + "_complete.png", error) ||
+      !picture::saveImage(picture::thumbnail(*pic.value, picture::Look::Uncoloured, thumbSize), base + "_ready.png", error) ||
+      !picture::saveImage(picture::thumbnail(*pic.value, picture::Look::Finished, thumbSize), base + "_complete.png", error) ||
       !writeText(base + ".palette.json", picture::paletteJson(*palette.value), error)) {
     return fail(error);
   }
@@ -233,7 +235,7 @@ int runRender(std::vector<std::string> args) {
     picture::fitSize(image.width, image.height, size, size, width, height);
     image = picture::resample(image, width, height);
   }
-  if (!picture::savePng(image, args[1], error)) return fail(error);
+  if (!picture::saveImage(image, args[1], error)) return fail(error);
   return 0;
 }
 
@@ -246,10 +248,20 @@ int runThumbs(std::vector<std::string> args) {
   if (args.size() != 3) return usage("thumbs needs IN.bytes READY.png COMPLETE.png");
   auto result = picture::readPackedFile(args[0]);
   if (!result.value) return fail(result.error);
-  if (!picture::savePng(picture::thumbnail(*result.value, picture::Look::Uncoloured, size), args[1], error) ||
-      !picture::savePng(picture::thumbnail(*result.value, picture::Look::Finished, size), args[2], error)) {
+  if (!picture::saveImage(picture::thumbnail(*result.value, picture::Look::Uncoloured, size), args[1], error) ||
+      !picture::saveImage(picture::thumbnail(*result.value, picture::Look::Finished, size), args[2], error)) {
     return fail(error);
   }
+  return 0;
+}
+
+int runConvert(const std::vector<std::string>& args) {
+  if (args.size() != 2) return usage("convert needs IN and OUT.webp");
+  if (args[1].size() < 5 || args[1].compare(args[1].size() - 5, 5, ".webp") != 0) return usage("convert writes only .webp");
+  auto image = picture::loadImage(args[0]);
+  if (!image.value) return fail(image.error);
+  std::string error;
+  if (!picture::saveImage(*image.value, args[1], error)) return fail(error);
   return 0;
 }
 
@@ -301,6 +313,7 @@ int main(int argc, char** argv) {
   if (command == "inspect") return runInspect(args);
   if (command == "render") return runRender(args);
   if (command == "thumbs") return runThumbs(args);
+  if (command == "convert") return runConvert(args);
   if (command == "tables") return runTables(args);
   if (command == "sheet") return runSheet(args);
   return usage(platform::concat("unknown command ", command));

@@ -86,6 +86,10 @@ std::optional<std::string> loadText(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-std::optional<Bytes> loadTextureFile(const std::string& path) { return resources().read(path + ".png"); }
+std::optional<Bytes> loadTextureFile(const std::string& path) {
+  // WebP first: a build tree may still hold the PNG an older build made of the same picture.
+  if (auto webp = resources().read(path + ".webp")) return webp;
+  return resources().read(path + ".png");
+}
 
 }  // namespace platform

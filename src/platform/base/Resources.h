@@ -65,6 +65,6 @@ std::unique_ptr<ResourceProvider> setResources(std::unique_ptr<ResourceProvider>
 // Kinds of resource, by the extension each keeps on disk.
 std::optional<Bytes> loadRawBytes(const std::string& path);      // <path>.bytes
 std::optional<std::string> loadText(const std::string& path);    // <path>.txt, UTF-8 as stored
-std::optional<Bytes> loadTextureFile(const std::string& path);   // <path>.png, still encoded
+std::optional<Bytes> loadTextureFile(const std::string& path);   // <path>.webp or else <path>.png, still encoded
 
 }  // namespace platform

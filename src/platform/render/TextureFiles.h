@@ -15,7 +15,8 @@ Bytes encodePng(const Texture& texture);
 // Decodes any PNG into a new texture (rows turned bottom-first), applied. nullptr (and a log
 // line naming `what`) when the bytes are not an image.
 TextureRef decodePng(const Bytes& bytes, const std::string& what = "PNG data");
-// The texture resource at `path` ("Data/Background/sky" reads "Data/Background/sky.png").
+// The texture resource at `path` ("Data/Background/sky" reads "Data/Background/sky.webp", or
+// else "Data/Background/sky.png").
 // nullptr when it is missing or broken.
 TextureRef loadTexture(const std::string& path);
 // The same texture resource, shared: while any holder keeps the texture, loading the path again
