@@ -1,5 +1,6 @@
 // The sounds the build synthesises, read from the assets folder by the names the game plays them
 // by and decoded by the mixer as the game will; and their levels as the files hold them.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,8 @@
 
 #include "AudioFixture.h"
 #include "Measure.h"
+#include "Render.h"
+#include "Score.h"
 #include "Sound.h"
 
 namespace {
@@ -56,6 +59,29 @@ TEST(BuiltSoundsTest, LevelsAreConsistentAndUnderTheCeiling) {
     EXPECT_GE(levels.windowDb, -22.5) << name;
     EXPECT_LE(levels.windowDb, -18.5) << name;
     EXPECT_LE(levels.peakDb, -1.0) << name;
+  }
+}
+
+// The music as shipped against the synthesiser's own output: the lossy codec may add a little
+// noise, but it must keep the length, the loudness and the balance of every octave band.
+TEST(BuiltSoundsTest, EncodedMusicStaysCloseToTheSynthesisersOutput) {
+  for (int track = 1; track <= 6; ++track) {
+    const std::string key = "bgm0" + std::to_string(track);
+    SCOPED_TRACE(key);
+    synth::Score score;
+    std::string error;
+    const auto scorePath = std::filesystem::path(TINTARO_SOURCE_DIR) / "content/sounds/music" / (key + ".score");
+    ASSERT_TRUE(synth::parseScoreFile(scorePath.string(), score, error)) << error;
+    synth::Sound source = synth::render(score);
+    synth::normalize(source, score);
+    synth::Sound shipped;
+    ASSERT_TRUE(synth::readSoundFile(std::string(TINTARO_ASSETS_DIR) + "/Sound/Music/" + key + ".ogg", shipped, error)) << error;
+    synth::Difference difference;
+    ASSERT_TRUE(synth::compare(source, shipped, difference, error)) << error;
+    EXPECT_EQ(difference.lengthMs, 0.0);
+    EXPECT_NEAR(difference.rmsDb, 0.0, 0.1);
+    EXPECT_LE(difference.worstBandLevelDb, 0.2);
+    EXPECT_GE(difference.snrDb, 20.0);
   }
 }
 

@@ -177,6 +177,35 @@ TEST(SynthRenderTest, VorbisRoundTripKeepsLengthAndLevel) {
   EXPECT_NEAR(synth::measure(wav).peakDb, synth::measure(sound).peakDb, 0.01);
 }
 
+// The comparison the music's encoding is judged by: a copy at half the amplitude is 6 dB down in
+// level, in every band and in SNR; a shorter copy, or one at another rate, is told apart.
+TEST(SynthMeasureTest, CompareFindsLevelNoiseAndLength) {
+  synth::Score score;
+  std::string error;
+  ASSERT_TRUE(parse(std::string(kTone) + "length 4\nnote tone A4 0 2 1\nnote tone A2 1 2 1\n", score, error)) << error;
+  const synth::Sound source = synth::render(score);
+  synth::Difference same;
+  ASSERT_TRUE(synth::compare(source, source, same, error)) << error;
+  EXPECT_EQ(same.lengthMs, 0.0);
+  EXPECT_EQ(same.rmsDb, 0.0);
+  EXPECT_GT(same.snrDb, 100.0);
+  EXPECT_EQ(same.worstBandLevelDb, 0.0);
+
+  synth::Sound half = source;
+  for (float& sample : half.samples) sample *= 0.5F;
+  half.samples.resize(half.samples.size() - static_cast<std::size_t>(half.rate / 10) * 2);  // 100 ms shorter
+  synth::Difference quieter;
+  ASSERT_TRUE(synth::compare(source, half, quieter, error)) << error;
+  EXPECT_NEAR(quieter.lengthMs, -100.0, 0.1);
+  EXPECT_NEAR(quieter.snrDb, 6.0, 0.3);
+  EXPECT_NEAR(quieter.worstBandLevelDb, 6.0, 0.3);
+  EXPECT_NEAR(quieter.worstBandSnrDb, 6.0, 0.3);
+
+  synth::Sound otherRate = source;
+  otherRate.rate = 48000;
+  EXPECT_FALSE(synth::compare(source, otherRate, quieter, error));
+}
+
 TEST(SynthRenderTest, AFileThatCannotBeWrittenIsReported) {
   // /dev/full takes the open and refuses the bytes once they are flushed.
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
