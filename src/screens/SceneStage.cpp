@@ -214,15 +214,45 @@ GameObject* SceneStage::makeCell(const GameObject& original) const {
   return cell;
 }
 
+namespace {
+
+// Puts the pack's first stages, finished, on the sprites of `holder`'s children in order; a place
+// without a stage is hidden. False when not one is shown.
+bool showFirstStages(GameObject& holder, const ShopItem& pack) {
+  StageManager& stages = StageManager::getInstance();
+  bool shown = false;
+  for (std::size_t i = 0; i < holder.childCount(); ++i) {
+    GameObject* place = holder.child(i);
+    const std::int32_t index = pack.mn_OpenMin + static_cast<std::int32_t>(i);
+    const StageItem* stage = index <= pack.mn_OpenMax ? stages.getStageItemByIndex(index) : nullptr;
+    auto* sprite = place->getComponent<platform::UISprite>();
+    platform::TextureRef texture =
+        stage != nullptr && sprite != nullptr ? platform::loadSharedTexture(stage->getThumbPath(true)) : nullptr;
+    place->setActive(texture != nullptr);
+    if (texture == nullptr) continue;
+    sprite->setTexture(texture);
+    shown = true;
+  }
+  return shown;
+}
+
+}  // namespace
+
 void SceneStage::fillBanner(GameObject& banner, const ShopItem& pack) {
   if (GameObject* name = banner.findChild("lblExplain")) {
     if (auto* label = name->getComponent<platform::UILabel>()) label->setText(VelLocal::get(pack.mstr_ProductName));
   }
-  if (!pack.mstr_Thumbnail.empty()) {
-    if (GameObject* picture = banner.findChild(pack.mstr_Thumbnail); picture != nullptr && picture->parent() == &banner) {
-      picture->setActive(true);
-      if (GameObject* background = banner.findChild("background")) background->setActive(false);
-    }
+  // The picture drawn for the pack, or, for a pack without one (the player's own stages), its
+  // first stages finished, as the drawn ones show some of their pack's.
+  GameObject* picture = pack.mstr_Thumbnail.empty() ? nullptr : banner.findChild(pack.mstr_Thumbnail);
+  bool pictured = picture != nullptr && picture->parent() == &banner;
+  if (!pictured) {
+    picture = banner.findChild(kStagePictures);
+    pictured = picture != nullptr && picture->parent() == &banner && showFirstStages(*picture, pack);
+  }
+  if (pictured) {
+    picture->setActive(true);
+    if (GameObject* background = banner.findChild("background")) background->setActive(false);
   }
   if (GameObject* state = banner.findChild("lblState")) {
     const bool owned = pack.mn_ShopState == SHOPSTATE::CASHBUY;

@@ -27,6 +27,8 @@ class SceneStage : public platform::Component {
   static constexpr const char* kGridPath = "UI Root/UI_STAGES/Scroll View/Grid";
   static constexpr const char* kStagesPanel = "UI_STAGES";
   static constexpr const char* kStagePopup = "UI_STAGESELECT";
+  // The banner child whose children show a pack's first stages when it has no picture of its own.
+  static constexpr const char* kStagePictures = "stagePictures";
   // The owned-state text of a pack banner (a localisation key).
   static constexpr const char* kOwnedText = "보유 중";
 
@@ -77,7 +79,8 @@ class SceneStage : public platform::Component {
   // Shows each sub-screen button of the panel only when this controller has the screen it opens.
   void refreshScreenButtons();
   // Fills a pack banner (also a store list entry): its localised name, its picture child when it
-  // has one named after the pack's thumbnail, and the owned-state label.
+  // has one named after the pack's thumbnail (else the pack's first stages, finished, on the
+  // children of kStagePictures), and the owned-state label.
   static void fillBanner(platform::GameObject& banner, const ShopItem& pack);
 
   // Scene fields: "mp_StageItemTemplate", "mp_ClearEffectTemplate", "mp_StoreItemTemplate",

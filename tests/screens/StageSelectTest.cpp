@@ -31,12 +31,12 @@ class StageSelect : public GameScenes {
   }
 
   // Stage and pack tables with packs of the given sizes; stages use the shipped pictures.
-  void putPacks(const std::vector<int>& sizes) {
+  void putPacks(const std::vector<int>& sizes, const char* thumbnail = "pack_animals") {
     std::string stages;
     std::string packs = std::to_string(sizes.size()) + "^\n";
     int index = 0;
     for (std::size_t p = 0; p < sizes.size(); ++p) {
-      packs += platform::concat(p, "^동물 친구들^", index, "^", index + sizes[p] - 1, "^-^pack_animals^-^-^\n");
+      packs += platform::concat(p, "^동물 친구들^", index, "^", index + sizes[p] - 1, "^-^", thumbnail, "^-^-^\n");
       for (int k = 0; k < sizes[p]; ++k, ++index) {
         const char* name = kPictures[index % std::size(kPictures)];
         stages += platform::concat(index, "^", name, "^", name, "_ready^", name, "_complete^2^7^6^101^1^", p, "^\n");
@@ -135,6 +135,19 @@ TEST_F(StageSelect, PacksStartOnAFreshRowUnderTheirBannerWithProgressLabels) {
   EXPECT_FALSE(banner->findChild("background")->activeInHierarchy());
   EXPECT_EQ(labelOf("lblState"), VelLocal::get(SceneStage::kOwnedText));
   EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(StageSelect, APackWithoutAPictureOfItsOwnShowsItsFirstStageFinished) {
+  putPacks({2}, "-");
+  enter();
+  GameObject* banner = grid()->child(1)->findChild("StoreItem");
+  GameObject* pictures = banner->findChild(SceneStage::kStagePictures);
+  ASSERT_NE(pictures, nullptr);
+  EXPECT_TRUE(pictures->activeInHierarchy());
+  EXPECT_EQ(pictures->findChild("Stage0")->getComponent<platform::UISprite>()->texture(),
+            platform::loadSharedTexture("Data/Image/cat_complete"));
+  EXPECT_FALSE(banner->findChild("background")->activeInHierarchy());
+  EXPECT_FALSE(banner->findChild("pack_animals")->activeInHierarchy());
 }
 
 TEST_F(StageSelect, ThumbnailsShowWhetherEachStageIsComplete) {
