@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/base/Log.h"
 #include "platform/render/Resample.h"
@@ -101,14 +100,7 @@ bool saveWebp(const Image& image, const std::string& path, std::string& error) {
     error = platform::concat(path, ": the WebP file does not decode to the same pixels");
     return false;
   }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) {
-    error = platform::concat(path, ": cannot be written");
-    return false;
-  }
-  return true;
+  return writeBytes(path, bytes, error);
 }
 
 }  // namespace

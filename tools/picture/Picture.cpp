@@ -79,16 +79,19 @@ Bytes packRuns(const Bytes& content) {
   return out;
 }
 
-bool writePackedFile(const std::string& path, const Picture& picture, std::string& error) {
-  const Bytes packed = packRuns(encodeRecord(picture));
+bool writeBytes(const std::string& path, const Bytes& bytes, std::string& error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
     error = platform::concat(path, ": cannot be written");
     return false;
   }
   return true;
+}
+
+bool writePackedFile(const std::string& path, const Picture& picture, std::string& error) {
+  return writeBytes(path, packRuns(encodeRecord(picture)), error);
 }
 
 Result<Picture> readPacked(const Bytes& packed, const std::string& name) {

@@ -64,6 +64,8 @@ Bytes encodeRecord(const Picture& picture);
 Bytes packRuns(const Bytes& content);
 // Whole files: packRuns(encodeRecord(...)).
 bool writePackedFile(const std::string& path, const Picture& picture, std::string& error);
+// Writes `bytes` as the whole file at `path`; false with a message naming the file otherwise.
+bool writeBytes(const std::string& path, const Bytes& bytes, std::string& error);
 
 // Reading goes through the game's own reader (`PictureRecord`), so the tool accepts exactly what
 // the game accepts; on top of it the tool refuses sides over kMaxSide and palettes over
