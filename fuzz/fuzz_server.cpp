@@ -1,11 +1,12 @@
 // The game server's pages: a POST to one of the seven pages, its body either the input as it is
 // or (first byte's high bit set) the input sealed as the JSON of a "data" field. Every answer is
-// a sound envelope or a 4xx refusal; the pages run on an SQLite file of their own.
+// a sound envelope or a 4xx refusal; the pages run on an SQLite file of their own, removed at exit.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,22 @@ constexpr const char* kPages[] = {"login.php",    "time.php",    "signin.php", "
 
 std::unique_ptr<server::Database> gDatabase;
 std::unique_ptr<server::Pages> gPages;
+std::string gFolder;
+
+// Memory-backed /dev/shm where there is one: every sign-in commits and syncs, and a disk's sync
+// would set the pace of the whole run (and lean on whatever else uses the disk).
+std::string scratchParent() {
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+  return std::filesystem::temp_directory_path().string();
+}
+
+void removeDatabase() {
+  gPages.reset();
+  gDatabase.reset();
+  std::error_code error;
+  std::filesystem::remove_all(gFolder, error);
+}
 
 std::string formValue(const std::string& bytes) {
   static const char* const kHex = "0123456789ABCDEF";
@@ -40,10 +57,12 @@ std::string formValue(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::silenceLog();
-  char folder[] = "/tmp/tintaro-fuzz-server-XXXXXX";
-  if (mkdtemp(folder) == nullptr) std::abort();
-  gDatabase = server::openSqlite(std::string(folder) + "/server.sqlite");
+  std::string folder = scratchParent() + "/tintaro-fuzz-server-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) std::abort();
+  gFolder = folder;
+  gDatabase = server::openSqlite(gFolder + "/server.sqlite");
   gPages = std::make_unique<server::Pages>(server::PagesOptions{"0.1.0"}, gDatabase.get());
+  std::atexit(removeDatabase);
   return 0;
 }
 
