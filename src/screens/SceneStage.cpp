@@ -217,10 +217,11 @@ GameObject* SceneStage::makeCell(const GameObject& original) const {
 namespace {
 
 // Puts the pack's first stages, finished, on the sprites of `holder`'s children in order; a place
-// without a stage is hidden. False when not one is shown.
+// without a stage is hidden, and the ones shown move over to sit centred in the row of places.
+// False when not one is shown.
 bool showFirstStages(GameObject& holder, const ShopItem& pack) {
   StageManager& stages = StageManager::getInstance();
-  bool shown = false;
+  std::vector<GameObject*> shown;
   for (std::size_t i = 0; i < holder.childCount(); ++i) {
     GameObject* place = holder.child(i);
     const std::int32_t index = pack.mn_OpenMin + static_cast<std::int32_t>(i);
@@ -231,9 +232,16 @@ bool showFirstStages(GameObject& holder, const ShopItem& pack) {
     place->setActive(texture != nullptr);
     if (texture == nullptr) continue;
     sprite->setTexture(texture);
-    shown = true;
+    shown.push_back(place);
   }
-  return shown;
+  if (shown.empty()) return false;
+  const float shift = (holder.child(holder.childCount() - 1)->localPosition().x - shown.back()->localPosition().x) / 2.0F;
+  for (GameObject* place : shown) {
+    platform::Vec3 at = place->localPosition();
+    at.x += shift;
+    place->setLocalPosition(at);
+  }
+  return true;
 }
 
 }  // namespace
