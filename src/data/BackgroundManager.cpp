@@ -60,7 +60,10 @@ void BackgroundManager::decodeOnly(const platform::MaterialRef& shown) {
     if (material != shown) {
       material->setMainTexture(nullptr);
     } else if (!material->mainTexture()) {
-      material->setMainTexture(platform::loadTexture("Data/Backdrop/" + material->name()));
+      platform::TextureRef texture = platform::loadTexture("Data/Backdrop/" + material->name());
+      // Only ever drawn: the renderer's copy is enough.
+      if (texture) texture->releasePixelsOnUpload();
+      material->setMainTexture(std::move(texture));
     }
   }
 }

@@ -1,7 +1,11 @@
 // Drawing through the headless backend: quads land where asked (origin bottom-left), textures
-// upload once until applied again, and frames read back and save as PNG.
+// upload once until applied again, every kind of draw gives the pixels the software renderer gave
+// when textures were stored bottom row first, and frames read back and save as PNG.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,6 +52,153 @@ TEST(RenderDevice, DownscaledFilteredTexturesAreAveraged) {
   texture->apply();
   drawRect(device, *texture, 0, 0, 16, 16, Color::white());
   EXPECT_EQ(device.readPixels(8, 8, 1, 1)[0], kBlue);
+}
+
+// The draw as the software renderer made it from a copy stored bottom row first: the texel
+// rectangle counted from the bottom, every draw not mirrored up turned over vertically.
+void drawStoredBottomFirst(SDL_Renderer* renderer, const Texture& texture, Rect uv, Rect screen, Color tint, int screenH) {
+  SDL_Texture* stored = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+  SDL_UpdateTexture(stored, nullptr, texture.pixels32().data(), texture.width() * 4);
+  SDL_SetTextureBlendMode(stored, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(stored, texture.filterMode() == FilterMode::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const Color32 by = Color32::from(tint);
+  SDL_SetTextureColorMod(stored, by.r, by.g, by.b);
+  SDL_SetTextureAlphaMod(stored, by.a);
+  auto texel = [](float coordinate, int size) { return std::clamp(static_cast<int>(std::lround(coordinate * static_cast<float>(size))), 0, size); };
+  const int u0 = texel(uv.xMin(), texture.width());
+  const int u1 = texel(uv.xMax(), texture.width());
+  const int v0 = texel(uv.yMin(), texture.height());
+  const int v1 = texel(uv.yMax(), texture.height());
+  const SDL_Rect texels{u0, v0, u1 - u0, v1 - v0};
+  const SDL_FRect target{screen.xMin(), static_cast<float>(screenH) - screen.yMax(), std::fabs(screen.width), std::fabs(screen.height)};
+  const bool mirrorX = (screen.width < 0.0F) != (uv.width < 0.0F);
+  const bool turned = (screen.height < 0.0F) == (uv.height < 0.0F);
+  const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (turned ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer, stored, &texels, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_DestroyTexture(stored);
+}
+
+// Rows go to the renderer top-first now, and scaled or mirrored parts are prepared and kept: the
+// screen must come out as it did, for every kind of draw, drawn once and again from what was kept,
+// with a texture that keeps its pixels and one that let them go.
+TEST(RenderDevice, EveryKindOfDrawGivesThePixelsOfTheBottomFirstCopy) {
+  constexpr int kW = 61;
+  constexpr int kH = 47;
+  // Colour and alpha ramps with a hard edge, so scaling, blending and mirroring all show.
+  std::vector<Color32> pixels;
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 13; ++x) {
+      pixels.push_back({static_cast<std::uint8_t>(x * 19), static_cast<std::uint8_t>(y * 28), static_cast<std::uint8_t>(x < 6 ? 30 : 220),
+                        static_cast<std::uint8_t>(x == 12 ? 0 : 255 - y * 25)});
+    }
+  }
+  // A half-transparent screen with a checked backdrop, so the blended alpha shows too.
+  std::vector<Color32> checks;
+  for (int i = 0; i < kW * kH; ++i) checks.push_back(i % 3 == 0 ? Color32{250, 240, 10, 255} : Color32{10, 90, 160, 170});
+
+  struct Case {
+    const char* what;
+    Rect uv;
+    Rect screen;
+    Color tint;
+    FilterMode filter;
+    bool clip;
+  };
+  const Case cases[] = {
+      {"whole, own size", {0, 0, 1, 1}, {5.5F, 6.2F, 13, 9}, Color::white(), FilterMode::Bilinear, false},
+      {"enlarged", {0, 0, 1, 1}, {3.4F, 2.7F, 40.3F, 33.9F}, Color::white(), FilterMode::Bilinear, false},
+      {"a part at its own size", {0.25F, 0.3F, 0.5F, 0.6F}, {7, 8, 6.5F, 5.4F}, Color::white(), FilterMode::Bilinear, false},
+      {"a part, enlarged", {0.25F, 0.3F, 0.5F, 0.6F}, {1, 1, 50, 30}, Color::white(), FilterMode::Bilinear, false},
+      {"mirrored across", {0, 0, 1, 1}, {50, 4, -37, 25}, Color::white(), FilterMode::Bilinear, false},
+      {"mirrored up by the texture", {0, 1, 1, -1}, {4, 4, 30, 30}, Color::white(), FilterMode::Bilinear, false},
+      {"mirrored up by the screen", {0, 0, 1, 1}, {4, 34, 30, -30}, Color::white(), FilterMode::Bilinear, false},
+      {"mirrored both ways", {1, 1, -1, -1}, {4, 4, 30, 30}, Color::white(), FilterMode::Bilinear, false},
+      {"tinted, half transparent", {0, 0, 1, 1}, {2, 2, 55, 40}, {0.8F, 0.5F, 1.0F, 0.45F}, FilterMode::Bilinear, false},
+      {"partly off screen", {0, 0, 1, 1}, {-20.6F, 30.2F, 50, 40}, Color::white(), FilterMode::Bilinear, false},
+      {"clipped", {0, 0, 1, 1}, {3.4F, 2.7F, 40.3F, 33.9F}, Color::white(), FilterMode::Bilinear, true},
+      {"point filtered", {0, 0, 1, 1}, {0, 0, 47, 31}, Color::white(), FilterMode::Point, false},
+  };
+  for (const bool release : {false, true}) {
+    for (const Case& c : cases) {
+      std::vector<Color32> shown[2];
+      TextureRef texture = Texture::create(13, 9);
+      texture->setPixels32(pixels);
+      texture->setFilterMode(c.filter);
+      texture->apply();
+      const TextureRef reference = Texture::create(13, 9);
+      reference->setPixels32(pixels);
+      reference->setFilterMode(c.filter);
+      for (const bool now : {false, true}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        {
+          RenderDevice device(renderer);
+          TextureRef backdrop = Texture::create(kW, kH);
+          backdrop->setPixels32(checks);
+          backdrop->apply();
+          device.clear({0.2F, 0.4F, 0.6F, 0.5F});
+          drawRect(device, *backdrop, 0, 0, kW, kH, Color::white());
+          const Rect area{9, 7, 30, 20};
+          device.setClip(c.clip ? &area : nullptr);
+          for (int twice = 0; twice < 2; ++twice) {
+            if (now) {
+              if (release && twice == 0) {
+                // Drawn whole once, it hands its pixels over and keeps none.
+                texture->releasePixelsOnUpload();
+                device.drawTexture(*texture, {0, 0, 1, 1}, {0, 0, 13, 9}, Color::clear());
+                EXPECT_FALSE(texture->hasPixels()) << c.what;
+              }
+              device.beginFrame();
+              device.drawTexture(*texture, c.uv, c.screen, c.tint);
+            } else {
+              drawStoredBottomFirst(renderer, *reference, c.uv, c.screen, c.tint, kH);
+            }
+          }
+          shown[now ? 1 : 0] = device.readPixels(0, 0, kW, kH);
+          texture->setGpu(nullptr);
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+      }
+      EXPECT_EQ(shown[1], shown[0]) << c.what << (release ? ", pixels released" : "");
+    }
+  }
+}
+
+// Pixels let go after the upload: the texture says it has none, refuses edits, and takes new
+// pixels again; a device that never held it cannot draw it and says so.
+TEST(RenderDevice, ATextureThatReleasedItsPixelsSaysSo) {
+  auto backend = HeadlessBackend::create(4, 4);
+  ASSERT_TRUE(backend);
+  TextureRef texture = Texture::create(2, 2);
+  texture->setPixels32({kRed, kRed, kRed, kRed});
+  texture->releasePixelsOnUpload();
+  texture->apply();
+  EXPECT_TRUE(texture->hasPixels());  // until the renderer has them
+  drawRect(backend->device(), *texture, 0, 0, 2, 2, Color::white());
+  EXPECT_FALSE(texture->hasPixels());
+  EXPECT_TRUE(texture->pixels32().empty());
+  EXPECT_TRUE(texture->getPixels().empty());
+  EXPECT_EQ(texture->pixel(0, 0), Color32{});
+  EXPECT_FALSE(texture->resample(4, 4));
+  texture->setPixelBlock(0, 0, 1, 1, {kBlue});
+  EXPECT_FALSE(texture->hasPixels());
+  // Still drawn from the renderer's copy, at any size.
+  backend->device().clear(kGrey.toColor());
+  drawRect(backend->device(), *texture, 0, 0, 4, 4, Color::white());
+  EXPECT_EQ(backend->device().readPixels(3, 3, 1, 1)[0], kRed);
+
+  auto other = HeadlessBackend::create(4, 4);
+  other->device().clear(kGrey.toColor());
+  drawRect(other->device(), *texture, 0, 0, 4, 4, Color::white());
+  EXPECT_EQ(other->device().readPixels(1, 1, 1, 1)[0], kGrey);
+
+  ASSERT_TRUE(texture->setPixels32({kBlue, kBlue, kBlue, kBlue}));
+  EXPECT_TRUE(texture->hasPixels());
+  texture->apply();
+  drawRect(other->device(), *texture, 0, 0, 4, 4, Color::white());
+  EXPECT_EQ(other->device().readPixels(1, 1, 1, 1)[0], kBlue);
 }
 
 TEST(RenderDevice, DrawsQuadsUprightAndUploadsOnlyAfterApply) {

@@ -81,6 +81,7 @@ void drawFrame(RenderDevice& device) {
   // Kept between frames so a steady frame allocates nothing.
   static std::vector<Camera*> cameras;
   static std::vector<SpriteRenderer*> renderers;
+  device.beginFrame();
   device.setClip(nullptr);  // whatever the last UI pass left
   Camera::collectActive(cameras);
   GameObject::collectAll(renderers);

@@ -60,24 +60,67 @@ void destroyAll(std::vector<SDL_Texture*>& textures) {
   textures.clear();
 }
 
+// The bytes a part holds: none while it is not kept.
+std::size_t bytesOf(const GpuTexture::Part& part) {
+  return part.texture == nullptr ? 0 : static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h) * 4;
+}
+
+// Rows are handed over in bands of this many, each turned top-first in a small buffer.
+constexpr int kBandRows = 64;
+
+// Uploads bottom-first `pixels` (width x height) into `texture` with its rows top-first, the way
+// SDL lays them out, so upright draws need no flip.
+void updateTopFirst(SDL_Texture* texture, const Color32* pixels, int width, int height) {
+  std::vector<Color32> band(static_cast<std::size_t>(width) * static_cast<std::size_t>(std::min(height, kBandRows)));
+  for (int top = 0; top < height; top += kBandRows) {
+    const int rows = std::min(kBandRows, height - top);
+    for (int row = 0; row < rows; ++row) {
+      const Color32* source = pixels + static_cast<std::size_t>(height - 1 - (top + row)) * static_cast<std::size_t>(width);
+      std::copy(source, source + width, band.begin() + static_cast<std::ptrdiff_t>(row) * width);
+    }
+    const SDL_Rect rect{0, top, width, rows};
+    SDL_UpdateTexture(texture, &rect, band.data(), width * 4);
+  }
+}
+
+SDL_ScaleMode scaleModeOf(const Texture& texture) {
+  return texture.filterMode() == FilterMode::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+}
+
+// The most bytes of scaled and mirrored parts a device keeps, in screens of its own size.
+constexpr std::size_t kKeptScreens = 1;
+
+// The flip of a part that is the level's pixels as stored, bottom row first, at their own size.
+constexpr int kAsStored = -1;
+
 }  // namespace
 
 GpuTexture::~GpuTexture() {
   if (device_ == nullptr) return;
   device_->live_.erase(this);
-  SDL_DestroyTexture(texture_);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   destroyAll(smaller_);
+  for (const Part& part : parts_) {
+    device_->keptBytes_ -= bytesOf(part);
+    if (part.texture != nullptr) SDL_DestroyTexture(part.texture);
+  }
 }
 
 RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 RenderDevice::~RenderDevice() {
   // The renderer destroys its textures with itself; the handles must not free them again.
   for (GpuTexture* gpu : live_) {
-    SDL_DestroyTexture(gpu->texture_);
+    if (gpu->texture_ != nullptr) SDL_DestroyTexture(gpu->texture_);
     destroyAll(gpu->smaller_);
+    for (const GpuTexture::Part& part : gpu->parts_) {
+      if (part.texture != nullptr) SDL_DestroyTexture(part.texture);
+    }
+    gpu->parts_.clear();
     gpu->device_ = nullptr;
     gpu->texture_ = nullptr;
   }
@@ -107,47 +150,102 @@ void RenderDevice::clear(Color color) {
   SDL_RenderClear(renderer_);
 }
 
-bool RenderDevice::upload(Texture& texture) {
+GpuTexture* RenderDevice::handle(Texture& texture) {
   GpuTexture* gpu = texture.gpu();
   if (gpu != nullptr && gpu->device_ != this) {
     texture.setGpu(nullptr);  // made by a device that is gone
     gpu = nullptr;
   }
-  if (gpu != nullptr && gpu->uploadedRevision == texture.revision()) return true;
-  if (gpu == nullptr) {
-    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
-                                          texture.height());
-    if (made == nullptr) {
-      logError("RenderDevice: cannot make a ", texture.width(), " x ", texture.height(), " texture: ", SDL_GetError());
-      return false;
-    }
-    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    auto owned = std::make_unique<GpuTexture>(this, made);
-    gpu = owned.get();
-    live_.insert(gpu);
-    texture.setGpu(std::move(owned));
+  if (gpu != nullptr) return gpu;
+  if (!texture.hasPixels()) {
+    logError("RenderDevice: a ", texture.width(), " x ", texture.height(),
+             " texture released its pixels and has no copy on this device; it is not drawn");
+    return nullptr;
   }
-  // Rows go up bottom-first as stored; texture coordinates count v from the bottom to match.
-  SDL_UpdateTexture(gpu->texture_, nullptr, texture.pixels32().data(), texture.width() * 4);
-  SDL_SetTextureScaleMode(gpu->texture_,
-                          texture.filterMode() == FilterMode::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  auto owned = std::make_unique<GpuTexture>(this, nullptr);
+  gpu = owned.get();
+  live_.insert(gpu);
+  texture.setGpu(std::move(owned));
+  return gpu;
+}
+
+SDL_Texture* RenderDevice::topFirst(Texture& texture) {
+  GpuTexture* gpu = texture.gpu();
+  if (gpu->texture_ != nullptr && gpu->uploadedRevision == texture.revision()) return gpu->texture_;
+  if (gpu->texture_ == nullptr) {
+    gpu->texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
+                                      texture.height());
+    if (gpu->texture_ == nullptr) {
+      logError("RenderDevice: cannot make a ", texture.width(), " x ", texture.height(), " texture: ", SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(gpu->texture_, SDL_BLENDMODE_BLEND);
+  }
+  // Without pixels only the filter can have changed.
+  if (texture.hasPixels()) {
+    updateTopFirst(gpu->texture_, texture.pixels32().data(), texture.width(), texture.height());
+    ++uploads_;
+  }
+  SDL_SetTextureScaleMode(gpu->texture_, scaleModeOf(texture));
   gpu->uploadedRevision = texture.revision();
-  ++uploads_;
-  return true;
+  texture.pixelsUploaded();
+  return gpu->texture_;
+}
+
+std::vector<Color32> RenderDevice::levelPixels(Texture& texture, int level, int& width, int& height) {
+  width = texture.width();
+  height = texture.height();
+  std::vector<Color32> pixels;
+  if (texture.hasPixels()) {
+    pixels = texture.pixels32();
+  } else {
+    // Copied unchanged into a target of the same size and read back, then turned bottom-first.
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    std::vector<Color32> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_Texture* source = topFirst(texture);
+    if (source != nullptr) SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    const bool read = copy != nullptr && source != nullptr && SDL_SetRenderTarget(renderer_, copy) == 0 &&
+                      SDL_RenderCopy(renderer_, source, nullptr, nullptr) == 0 &&
+                      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rows.data(), width * 4) == 0;
+    if (source != nullptr) SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, before);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    if (copy != nullptr) SDL_DestroyTexture(copy);
+    if (!read) logError("RenderDevice: reading back a ", width, " x ", height, " texture failed: ", SDL_GetError());
+    pixels.resize(rows.size());
+    for (int y = 0; y < height; ++y) {
+      const auto from = rows.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width;
+      std::copy(from, from + width, pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+  }
+  for (int i = 0; i < level; ++i) {
+    int hw = 0;
+    int hh = 0;
+    pixels = halve(pixels, width, height, hw, hh);
+    width = hw;
+    height = hh;
+  }
+  return pixels;
 }
 
 SDL_Texture* RenderDevice::smaller(Texture& texture, int level) {
   GpuTexture* gpu = texture.gpu();
-  if (level <= 0) return gpu->texture_;
+  if (level <= 0) return topFirst(texture);
   if (gpu->smallerRevision_ != texture.revision()) {
     destroyAll(gpu->smaller_);
     gpu->smallerRevision_ = texture.revision();
   }
   if (static_cast<int>(gpu->smaller_.size()) >= level) return gpu->smaller_[static_cast<std::size_t>(level - 1)];
   // Each copy is made from the one before it.
-  std::vector<Color32> pixels = texture.pixels32();
-  int w = texture.width();
-  int h = texture.height();
+  int w = 0;
+  int h = 0;
+  std::vector<Color32> pixels = levelPixels(texture, 0, w, h);
   for (int made = 1; made <= level; ++made) {
     int hw = 0;
     int hh = 0;
@@ -156,18 +254,187 @@ SDL_Texture* RenderDevice::smaller(Texture& texture, int level) {
     h = hh;
     if (made <= static_cast<int>(gpu->smaller_.size())) continue;
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (copy == nullptr) return gpu->smaller_.empty() ? gpu->texture_ : gpu->smaller_.back();
+    if (copy == nullptr) return gpu->smaller_.empty() ? topFirst(texture) : gpu->smaller_.back();
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    SDL_UpdateTexture(copy, nullptr, pixels.data(), w * 4);
-    SDL_SetTextureScaleMode(copy, texture.filterMode() == FilterMode::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    updateTopFirst(copy, pixels.data(), w, h);
+    ++uploads_;
+    SDL_SetTextureScaleMode(copy, scaleModeOf(texture));
     gpu->smaller_.push_back(copy);
   }
   return gpu->smaller_.back();
 }
 
+void RenderDevice::beginFrame() {
+  ++frame_;
+  for (GpuTexture* gpu : live_) {
+    std::erase_if(gpu->parts_, [this](const GpuTexture::Part& part) {
+      if (part.lastFrame + 1 >= frame_) return false;
+      keptBytes_ -= bytesOf(part);
+      if (part.texture != nullptr) SDL_DestroyTexture(part.texture);
+      return true;
+    });
+  }
+}
+
+std::size_t RenderDevice::keptPartCount() const {
+  std::size_t count = 0;
+  for (const GpuTexture* gpu : live_) {
+    count += static_cast<std::size_t>(std::count_if(gpu->parts_.begin(), gpu->parts_.end(),
+                                                    [](const GpuTexture::Part& p) { return p.texture != nullptr; }));
+  }
+  return count;
+}
+
+SDL_Texture* RenderDevice::makePart(Texture& texture, const GpuTexture::Part& key) {
+  int sourceW = texture.width();
+  int sourceH = texture.height();
+  std::vector<Color32> reduced;
+  if (key.level > 0 || !texture.hasPixels()) reduced = levelPixels(texture, key.level, sourceW, sourceH);
+  const Color32* pixels = reduced.empty() ? texture.pixels32().data() : reduced.data();
+  SDL_Texture* source = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sourceW, sourceH);
+  if (source == nullptr) {
+    logError("RenderDevice: cannot make a ", sourceW, " x ", sourceH, " texture: ", SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(source, nullptr, pixels, sourceW * 4);
+  ++uploads_;
+  SDL_SetTextureScaleMode(source, scaleModeOf(texture));
+  if (key.flip == kAsStored) {
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    return source;
+  }
+  reduced = {};
+  SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+  bool drawn = false;
+  if (made != nullptr) {
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    const SDL_Rect texels{key.u, key.v, key.texelW, key.texelH};
+    drawn = SDL_SetRenderTarget(renderer_, made) == 0 && SDL_RenderCopy(renderer_, source, &texels, nullptr) == 0 &&
+            mirrorTarget(made, key.w, key.h, key.flip);
+    SDL_SetRenderTarget(renderer_, before);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  }
+  SDL_DestroyTexture(source);
+  if (!drawn) {
+    logError("RenderDevice: preparing a ", key.w, " x ", key.h, " draw failed: ", SDL_GetError());
+    if (made != nullptr) SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  return made;
+}
+
+bool RenderDevice::mirrorTarget(SDL_Texture* target, int w, int h, int flip) {
+  // Band by band, so only two bands are held at a time: rows swapped with their mirror rows
+  // for a vertical flip, each row reversed for a horizontal one.
+  const bool vertical = (flip & SDL_FLIP_VERTICAL) != 0;
+  const bool horizontal = (flip & SDL_FLIP_HORIZONTAL) != 0;
+  std::vector<std::uint32_t> top(static_cast<std::size_t>(w) * kBandRows);
+  std::vector<std::uint32_t> bottom(top.size());
+  auto reverseRows = [w](std::vector<std::uint32_t>& band, int rows) {
+    for (int row = 0; row < rows; ++row) {
+      std::reverse(band.begin() + static_cast<std::ptrdiff_t>(row) * w, band.begin() + static_cast<std::ptrdiff_t>(row + 1) * w);
+    }
+  };
+  auto turnOver = [w](std::vector<std::uint32_t>& band, int rows) {
+    for (int a = 0, b = rows - 1; a < b; ++a, --b) {
+      std::swap_ranges(band.begin() + static_cast<std::ptrdiff_t>(a) * w, band.begin() + static_cast<std::ptrdiff_t>(a + 1) * w,
+                       band.begin() + static_cast<std::ptrdiff_t>(b) * w);
+    }
+  };
+  auto read = [&](int y, int rows, std::vector<std::uint32_t>& band) {
+    const SDL_Rect rect{0, y, w, rows};
+    return SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, band.data(), w * 4) == 0;
+  };
+  auto write = [&](int y, int rows, const std::vector<std::uint32_t>& band) {
+    const SDL_Rect rect{0, y, w, rows};
+    return SDL_UpdateTexture(target, &rect, band.data(), w * 4) == 0;
+  };
+  if (!vertical) {
+    for (int y = 0; y < h && horizontal; y += kBandRows) {
+      const int rows = std::min(kBandRows, h - y);
+      if (!read(y, rows, top)) return false;
+      reverseRows(top, rows);
+      if (!write(y, rows, top)) return false;
+    }
+    return true;
+  }
+  for (int y = 0; y < h / 2; y += kBandRows) {
+    const int rows = std::min(kBandRows, h / 2 - y);
+    const int mirror = h - y - rows;
+    if (!read(y, rows, top) || !read(mirror, rows, bottom)) return false;
+    turnOver(top, rows);
+    turnOver(bottom, rows);
+    if (horizontal) {
+      reverseRows(top, rows);
+      reverseRows(bottom, rows);
+    }
+    if (!write(y, rows, bottom) || !write(mirror, rows, top)) return false;
+  }
+  if (h % 2 == 1 && horizontal) {
+    if (!read(h / 2, 1, top)) return false;
+    reverseRows(top, 1);
+    if (!write(h / 2, 1, top)) return false;
+  }
+  return true;
+}
+
+SDL_Texture* RenderDevice::part(Texture& texture, GpuTexture::Part key, bool& transient) {
+  transient = false;
+  GpuTexture& gpu = *texture.gpu();
+  auto same = [&key](const GpuTexture::Part& p) {
+    return p.level == key.level && p.u == key.u && p.v == key.v && p.texelW == key.texelW && p.texelH == key.texelH &&
+           p.w == key.w && p.h == key.h && p.flip == key.flip;
+  };
+  auto found = std::find_if(gpu.parts_.begin(), gpu.parts_.end(), same);
+  if (found == gpu.parts_.end()) {
+    key.revision = texture.revision();
+    key.changedFrame = frame_;
+    found = gpu.parts_.insert(gpu.parts_.end(), key);
+  }
+  found->lastFrame = frame_;
+  if (found->revision != texture.revision()) {
+    // A part whose texture changes every frame or two (an animated effect) is made for each draw
+    // and not kept, so it holds no memory between its draws; one that changes now and then is
+    // made again and kept.
+    if (found->texture != nullptr) {
+      keptBytes_ -= bytesOf(*found);
+      SDL_DestroyTexture(found->texture);
+      found->texture = nullptr;
+    }
+    const bool churning = frame_ - found->changedFrame <= 2;
+    found->revision = texture.revision();
+    found->changedFrame = frame_;
+    if (churning) {
+      transient = true;
+      return makePart(texture, key);
+    }
+  }
+  if (found->texture != nullptr) return found->texture;
+  SDL_Texture* made = makePart(texture, key);
+  if (made == nullptr) return nullptr;
+  const std::size_t budget = kKeptScreens * static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()) * 4;
+  // Kept once its texture has stayed the same for a few frames, and while within budget.
+  if (frame_ - found->changedFrame <= 2 && found->changedFrame != frame_) {
+    transient = true;
+    return made;
+  }
+  if (keptBytes_ + bytesOf(*found) > budget) {
+    transient = true;
+    return made;
+  }
+  found->texture = made;
+  keptBytes_ += bytesOf(*found);
+  return made;
+}
+
 void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tint) {
   if (texture.isDestroyed() || texture.width() == 0 || screen.width == 0.0F || screen.height == 0.0F) return;
-  if (!upload(texture)) return;
+  if (handle(texture) == nullptr) return;
   // Drawn at half its size or less, a filtered texture is drawn from a copy averaged down to
   // within twice the drawn size; sampling the full one would skip texels and alias.
   int level = 0;
@@ -176,7 +443,6 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
     const float up = std::fabs(uv.height) * static_cast<float>(texture.height()) / std::fabs(screen.height);
     for (float shrink = std::min(across, up); shrink >= 2.0F && level < kMaxSmaller; shrink *= 0.5F) ++level;
   }
-  SDL_Texture* source = smaller(texture, level);
   int sourceW = texture.width();
   int sourceH = texture.height();
   for (int i = 0; i < level; ++i) {
@@ -201,14 +467,18 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
     v1 = std::min(v0 + 1, sourceH);
     v0 = v1 - 1;
   }
-  SDL_Rect texels{u0, v0, u1 - u0, v1 - v0};
   SDL_FRect target{screen.xMin(), static_cast<float>(height()) - screen.yMax(), std::fabs(screen.width),
                    std::fabs(screen.height)};
-  if (level == 0 && texels.w == 1 && texels.h == 1) {
+  if (level == 0 && u1 - u0 == 1 && v1 - v0 == 1) {
     // One texel stretched (a dimming panel, a solid bar) is a fill of its tinted colour: the
     // software renderer then touches only the pixels on screen, however large the rectangle,
     // and blends them as it blends a tinted copy.
     Color32 colour = texture.pixel(u0, v0);
+    if (!texture.hasPixels()) {
+      int w = 0;
+      int h = 0;
+      colour = levelPixels(texture, 0, w, h)[static_cast<std::size_t>(v0 * w + u0)];
+    }
     Color32 by = Color32::from(tint);
     auto modulate = [](std::uint8_t channel, std::uint8_t factor) {
       return static_cast<std::uint8_t>(static_cast<unsigned>(channel) * factor / 255U);
@@ -218,11 +488,46 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
     if (SDL_RenderFillRectF(renderer_, &target) != 0) logError("RenderDevice: filling a rectangle failed: ", SDL_GetError());
     return;
   }
-  // Rows are stored bottom-first, so an upright draw flips SDL's top-down copy.
-  bool mirrorX = (screen.width < 0.0F) != (uv.width < 0.0F);
-  bool mirrorY = (screen.height < 0.0F) == (uv.height < 0.0F);
-  int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+  // Rows are uploaded top-first, so only a mirrored draw flips.
+  const bool mirrorX = (screen.width < 0.0F) != (uv.width < 0.0F);
+  const bool mirrorY = (screen.height < 0.0F) != (uv.height < 0.0F);
+  const SDL_Rect texels{u0, sourceH - v1, u1 - u0, v1 - v0};
   SDL_Color color = toSdl(tint);
+  if (software_) {
+    // Where the software renderer draws: the rectangle truncated to whole pixels.
+    const SDL_Rect at{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
+                      static_cast<int>(target.h)};
+    const bool whole = texels.w == sourceW && texels.h == sourceH;
+    if (!whole || mirrorX || mirrorY || at.w != texels.w || at.h != texels.h) {
+      // Such a draw of the copy stored bottom row first, as it was before, was a copy mirrored
+      // vertically unless mirrored up, which the software renderer scales and mirrors into new
+      // surfaces every time before blending. It is prepared once instead (the same pixels), and
+      // then only blended while the texture stays the same.
+      const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? 0 : SDL_FLIP_VERTICAL);
+      GpuTexture::Part key{level, u0, v0, texels.w, texels.h, at.w, at.h, flip, 0, 0, 0, nullptr};
+      if (flip == 0) {
+        // Mirrored up only: that was a plain copy of the stored rows; drawn so again, from a
+        // copy in that order.
+        key = {level, 0, 0, sourceW, sourceH, sourceW, sourceH, kAsStored, 0, 0, 0, nullptr};
+      } else {
+        const SDL_Rect screenRect{0, 0, width(), height()};
+        if (at.w <= 0 || at.h <= 0 || SDL_HasIntersection(&at, &screenRect) == SDL_FALSE) return;
+      }
+      bool transient = false;
+      SDL_Texture* prepared = part(texture, key, transient);
+      if (prepared == nullptr) return;
+      SDL_SetTextureColorMod(prepared, color.r, color.g, color.b);
+      SDL_SetTextureAlphaMod(prepared, color.a);
+      const SDL_Rect bottomUp{u0, v0, u1 - u0, v1 - v0};
+      const int failed = flip == 0 ? SDL_RenderCopyF(renderer_, prepared, &bottomUp, &target) : SDL_RenderCopy(renderer_, prepared, nullptr, &at);
+      if (failed != 0) logError("RenderDevice: drawing a texture failed: ", SDL_GetError());
+      if (transient) SDL_DestroyTexture(prepared);
+      return;
+    }
+  }
+  SDL_Texture* source = smaller(texture, level);
+  if (source == nullptr) return;
+  const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
   SDL_SetTextureColorMod(source, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(source, color.a);
   if (SDL_RenderCopyExF(renderer_, source, &texels, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0) {

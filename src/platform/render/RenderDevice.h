@@ -16,7 +16,7 @@ namespace platform {
 
 class RenderDevice;
 
-// The renderer's copy of a texture. Freed with its texture, or forgotten (not freed twice) when
+// The renderer's copies of a texture. Freed with its texture, or forgotten (not freed twice) when
 // the device goes first.
 class GpuTexture {
  public:
@@ -28,6 +28,17 @@ class GpuTexture {
   SDL_Texture* texture() const { return texture_; }
   std::uint64_t uploadedRevision = ~std::uint64_t{0};
 
+  // A scaled or mirrored part of the texture as the software renderer draws it: cut out, scaled to
+  // its drawn size and mirrored, ready to be blended (texture; nullptr while not kept), with the
+  // texture revision it shows, the frame that revision was first drawn and the last frame it was.
+  struct Part {
+    int level, u, v, texelW, texelH, w, h, flip;
+    std::uint64_t revision;
+    std::uint64_t changedFrame;
+    std::uint64_t lastFrame;
+    SDL_Texture* texture;
+  };
+
  private:
   friend class RenderDevice;
   RenderDevice* device_;
@@ -36,6 +47,8 @@ class GpuTexture {
   // downscaled picture is averaged instead of sampled (no stair steps on its curves).
   std::vector<SDL_Texture*> smaller_;
   std::uint64_t smallerRevision_ = ~std::uint64_t{0};
+  // Software renderer only: the parts drawn in the last frames (see RenderDevice::part).
+  std::vector<Part> parts_;
 };
 
 class RenderDevice {
@@ -72,15 +85,41 @@ class RenderDevice {
   // How many texture uploads the device has made, so a test can see an idle frame upload nothing.
   std::uint64_t uploadCount() const { return uploads_; }
 
+  // Starts a frame: the kept parts the frame before did not draw are freed.
+  void beginFrame();
+  // How many scaled or mirrored parts are kept, and their bytes.
+  std::size_t keptPartCount() const;
+  std::size_t keptPartBytes() const { return keptBytes_; }
+
  private:
   friend class GpuTexture;
-  bool upload(Texture& texture);
+  // The texture's handle on this device, made if needed; nullptr when it cannot be drawn here.
+  GpuTexture* handle(Texture& texture);
+  // The renderer's copy of the texture, rows top-first, made or brought up to date when needed
+  // (a texture drawn only scaled or mirrored never needs it); nullptr when it cannot be made.
+  SDL_Texture* topFirst(Texture& texture);
   // The copy of `texture` at 1 / 2^level of its size (level 0: the texture itself), made if needed.
   SDL_Texture* smaller(Texture& texture, int level);
+  // The texture's pixels at 1 / 2^level of its size, bottom row first (read back from the
+  // renderer's copy when the texture no longer keeps them).
+  std::vector<Color32> levelPixels(Texture& texture, int level, int& width, int& height);
+  // Software renderer: the part `key` names (see makePart), kept while it is drawn frame after
+  // frame, its texture stays the same and the kept parts stay within budget. A part not kept is
+  // made for the draw and `transient` set: the caller frees it after drawing. nullptr when it
+  // cannot be made.
+  SDL_Texture* part(Texture& texture, GpuTexture::Part key, bool& transient);
+  // Makes the part `key` names: the level's pixels as stored, or cut out, scaled and mirrored as
+  // the renderer does before it blends such a draw of them. nullptr when it cannot be made.
+  SDL_Texture* makePart(Texture& texture, const GpuTexture::Part& key);
+  // Mirrors the w x h render target `target` (the current one) by `flip`; false on failure.
+  bool mirrorTarget(SDL_Texture* target, int w, int h, int flip);
 
   SDL_Renderer* renderer_;
   std::set<GpuTexture*> live_;
   std::uint64_t uploads_ = 0;
+  bool software_ = false;
+  std::uint64_t frame_ = 0;
+  std::size_t keptBytes_ = 0;
 };
 
 }  // namespace platform

@@ -39,7 +39,10 @@ MaterialRef drawnSceneBackdrop() {
   MaterialRef material = sceneBackdrop();
   std::string& path = backdrop().texturePath;
   if (material && !path.empty()) {
-    if (TextureRef texture = loadTexture(path)) material->setMainTexture(std::move(texture));
+    if (TextureRef texture = loadTexture(path)) {
+      texture->releasePixelsOnUpload();  // only ever drawn: the renderer's copy is enough
+      material->setMainTexture(std::move(texture));
+    }
     path.clear();
   }
   return material;

@@ -41,17 +41,24 @@ void Texture::setFilterMode(FilterMode mode) {
   ++revision_;
 }
 
+void Texture::pixelsUploaded() {
+  if (!releaseOnUpload_) return;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+}
+
 bool Texture::setPixels(const std::vector<Color>& colors) {
-  if (colors.size() != pixels_.size()) {
+  if (colors.size() != pixelCount() || destroyed_) {
     logError("Texture::setPixels: ", colors.size(), " colours for a ", width_, " x ", height_, " texture");
     return false;
   }
+  pixels_.resize(colors.size());
   std::transform(colors.begin(), colors.end(), pixels_.begin(), [](Color c) { return Color32::from(c); });
   return true;
 }
 
 bool Texture::setPixels32(const std::vector<Color32>& pixels) {
-  if (pixels.size() != pixels_.size()) {
+  if (pixels.size() != pixelCount() || destroyed_) {
     logError("Texture::setPixels32: ", pixels.size(), " pixels for a ", width_, " x ", height_, " texture");
     return false;
   }
@@ -62,6 +69,10 @@ bool Texture::setPixels32(const std::vector<Color32>& pixels) {
 void Texture::setPixelBlock(int x, int y, int blockWidth, int blockHeight, const std::vector<Color32>& block) {
   if (block.size() < static_cast<std::size_t>(std::max(0, blockWidth)) * static_cast<std::size_t>(std::max(0, blockHeight))) {
     logError("Texture::setPixelBlock: block holds ", block.size(), " pixels, not ", blockWidth, " x ", blockHeight);
+    return;
+  }
+  if (!hasPixels()) {
+    logError("Texture::setPixelBlock: the texture keeps no pixels to write into");
     return;
   }
   for (int row = 0; row < blockHeight; ++row) {
@@ -82,7 +93,7 @@ std::vector<Color> Texture::getPixels() const {
 }
 
 Color32 Texture::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !hasPixels()) return {};
   return pixels_[static_cast<std::size_t>(y * width_ + x)];
 }
 

@@ -1,5 +1,6 @@
 // Textures made from colour arrays: RGBA 8-bit pixels kept on the CPU in the engine's
-// bottom-row-first order, uploaded to the renderer when applied and kept there between frames.
+// bottom-row-first order, uploaded to the renderer when applied and kept there between frames
+// (a texture nobody reads back may keep only the renderer's copy).
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,17 @@ class Texture {
   FilterMode filterMode() const { return filter_; }
   void setFilterMode(FilterMode mode);
 
+  // Whether the pixels are kept here. A texture that let them go after its upload (see
+  // releasePixelsOnUpload) has none: getPixels() and pixels32() are then empty, pixel() is
+  // transparent, and editing or resampling is refused (logged) until new pixels are set.
+  bool hasPixels() const { return !pixels_.empty(); }
+  // For a texture nothing reads or edits after it is made (a backdrop, a button image): its pixels
+  // are freed once the renderer holds them, so they are not kept twice. Setting pixels again
+  // keeps them until the next upload.
+  void releasePixelsOnUpload() { releaseOnUpload_ = true; }
+  // Called by the render device after an upload: frees the pixels when asked to.
+  void pixelsUploaded();
+
   // Replaces every pixel; the array must hold width x height entries in bottom-row-first order.
   // Returns false (and logs) on a size mismatch, leaving the pixels as they were.
   bool setPixels(const std::vector<Color>& colors);
@@ -52,8 +64,9 @@ class Texture {
   void setPixelBlock(int x, int y, int blockWidth, int blockHeight, const std::vector<Color32>& block);
   std::vector<Color> getPixels() const;
   const std::vector<Color32>& pixels32() const { return pixels_; }
-  // The pixels to write in place (width x height, bottom row first); apply() afterwards. Lets a
-  // texture redrawn every so often keep its buffer instead of copying a new one in.
+  // The pixels to write in place (width x height, bottom row first, empty without hasPixels());
+  // apply() afterwards. Lets a texture redrawn every so often keep its buffer instead of copying
+  // a new one in.
   std::vector<Color32>& editPixels() { return pixels_; }
   // The pixel at (x, y); transparent outside the texture.
   Color32 pixel(int x, int y) const;
@@ -77,12 +90,15 @@ class Texture {
  private:
   Texture(int width, int height);
 
+  std::size_t pixelCount() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
+
   int width_ = 0;
   int height_ = 0;
   FilterMode filter_ = FilterMode::Bilinear;
   std::vector<Color32> pixels_;
   std::uint64_t revision_ = 0;
   bool destroyed_ = false;
+  bool releaseOnUpload_ = false;
   std::unique_ptr<GpuTexture> gpu_;
 };
 
