@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "platform/app/Backend.h"
 #include "platform/render/TextureFiles.h"
@@ -358,6 +359,63 @@ TEST(RenderDevice, TexturesOutlivingTheirDeviceAreNotFreedTwice) {
   drawRect(second->device(), *texture, 0, 0, 4, 4, Color::white());
   EXPECT_EQ(second->device().uploadCount(), 1U);
   EXPECT_EQ(second->device().readPixels(1, 1, 1, 1)[0], kRed);
+}
+
+// The headless screen blends one-texel fills (dimming panels) into its rows itself; every pixel
+// must come out as SDL's own blended fill makes it: fractional, negative and oversized rectangles,
+// clips, any alpha, and in order with the copies drawn before and after.
+TEST(RenderDevice, BlendedFillsMatchSdlsOwnFill) {
+  constexpr int kW = 37;
+  constexpr int kH = 23;
+  auto backend = HeadlessBackend::create(kW, kH);
+  ASSERT_TRUE(backend);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    RenderDevice sdlFill(renderer);  // knows no surface: every fill goes through SDL
+    std::mt19937 random(5);
+    std::vector<Color32> noise(static_cast<std::size_t>(kW * kH));
+    for (Color32& p : noise) {
+      p = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+           static_cast<std::uint8_t>(random())};
+    }
+    struct Case {
+      Rect screen;
+      const Rect* clip;
+      Color tint;
+    };
+    const Rect clip{3.4F, 2.6F, 20.0F, 9.0F};
+    const Rect offScreen{50, 50, 4, 4};
+    const std::vector<Case> cases = {
+        {{-8704, -8704, 25600, 25600}, nullptr, {0, 0, 0, 0.5F}},
+        {{0.6F, 1.5F, 10.2F, 7.7F}, nullptr, {0.2F, 0.9F, 0.4F, 0.3F}},
+        {{-3.5F, -2.2F, 9.9F, 30.0F}, &clip, {1, 1, 1, 1}},
+        {{5.0F, 5.0F, 0.3F, 0.2F}, nullptr, {0.7F, 0.1F, 0.5F, 0.8F}},
+        {{30.0F, 15.0F, 20.0F, 20.0F}, nullptr, {0.1F, 0.2F, 0.3F, 0.0F}},
+        {{0, 0, kW, kH}, &offScreen, {1, 0, 0, 1}},
+        {{0, 0, kW, kH}, &clip, {0.5F, 0.5F, 1, 0.66F}},
+    };
+    auto frame = [&](RenderDevice& device) {
+      TextureRef background = Texture::create(kW, kH);
+      background->setPixels32(noise);
+      background->apply();
+      TextureRef white = Texture::create(1, 1);
+      white->setPixels32({Color32{255, 255, 255, 200}});
+      white->apply();
+      device.clear(kGrey.toColor());
+      for (const Case& c : cases) {
+        drawRect(device, *background, 0, 0, kW, kH, {1, 1, 1, 0.5F});
+        device.setClip(c.clip);
+        device.drawTexture(*white, {0, 0, 1, 1}, c.screen, c.tint);
+        device.setClip(nullptr);
+      }
+      return device.readPixels(0, 0, kW, kH);
+    };
+    EXPECT_EQ(frame(backend->device()), frame(sdlFill));
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace

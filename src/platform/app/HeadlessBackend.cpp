@@ -28,7 +28,7 @@ std::unique_ptr<HeadlessBackend> HeadlessBackend::create(int width, int height, 
     logError("headless: cannot make a software renderer: ", SDL_GetError());
     return nullptr;
   }
-  backend->device_ = std::make_unique<RenderDevice>(backend->renderer_);
+  backend->device_ = std::make_unique<RenderDevice>(backend->renderer_, backend->surface_);
   backend->script_ = std::move(script);
   RenderDevice::setCurrent(backend->device_.get());
   setScreenSize(width, height);

@@ -9,7 +9,9 @@
 #include "platform/engine/Math.h"
 #include "platform/render/Texture.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform {
@@ -53,8 +55,10 @@ class GpuTexture {
 
 class RenderDevice {
  public:
-  // Wraps (does not own) `renderer`; the backend destroys the renderer after the device.
-  explicit RenderDevice(SDL_Renderer* renderer);
+  // Wraps (does not own) `renderer`; the backend destroys the renderer after the device. `screen` is
+  // the surface a software renderer draws into, when there is one: blended fills then go straight
+  // into its rows.
+  explicit RenderDevice(SDL_Renderer* renderer, SDL_Surface* screen = nullptr);
   ~RenderDevice();
   RenderDevice(const RenderDevice&) = delete;
   RenderDevice& operator=(const RenderDevice&) = delete;
@@ -113,8 +117,11 @@ class RenderDevice {
   SDL_Texture* makePart(Texture& texture, const GpuTexture::Part& key);
   // Mirrors the w x h render target `target` (the current one) by `flip`; false on failure.
   bool mirrorTarget(SDL_Texture* target, int w, int h, int flip);
+  // Blends the colour over `target` (SDL's top-down pixels) as SDL's blended fill does.
+  void fillBlended(const SDL_FRect& target, Color32 colour);
 
   SDL_Renderer* renderer_;
+  SDL_Surface* screen_;
   std::set<GpuTexture*> live_;
   std::uint64_t uploads_ = 0;
   bool software_ = false;
