@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +165,40 @@ TEST_F(PrefsFolder, FailedWriteLeavesEveryOldValue) {
   // The store is still usable afterwards.
   EXPECT_TRUE(store->setStrings({{"A", "new a"}, {"B", "new b"}}));
   EXPECT_EQ(store->getString("A"), "new a");
+}
+
+// Writing what the store holds already touches neither the file nor its copy; a changed value, a
+// value whose tag was damaged and a missing copy are written as before.
+TEST_F(PrefsFolder, UnchangedWritesAreSkippedOthersWritten) {
+  const std::string copy = (folder_ / "copy.sqlite").string();
+  // The copy is replaced by a new file on every write, so its inode tells whether one happened.
+  auto copyInode = [&copy] {
+    struct stat info {};
+    return ::stat(copy.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+  };
+  {
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    store->keepCopyIn(copy);
+    ASSERT_TRUE(store->setStrings({{"DATA", "record"}, {"PREV", "older"}}));
+    const ino_t first = copyInode();
+    ASSERT_NE(first, ino_t{0});
+    EXPECT_TRUE(store->setStrings({{"DATA", "record"}, {"PREV", "older"}}));
+    EXPECT_EQ(copyInode(), first);
+    EXPECT_TRUE(store->setStrings({{"DATA", "record"}, {"PREV", "newer"}}));
+    EXPECT_NE(copyInode(), first);
+    EXPECT_EQ(store->getString("PREV"), "newer");
+    fs::remove(copy);
+    EXPECT_TRUE(store->setString("DATA", "record"));
+    EXPECT_NE(copyInode(), ino_t{0});
+  }
+  // The same text under a damaged tag is written again, which mends the tag.
+  editFile("UPDATE prefs SET tag = zeroblob(32) WHERE key = CAST('DATA' AS BLOB)");
+  auto store = openStore();
+  ASSERT_TRUE(store);
+  EXPECT_FALSE(store->hasKey("DATA"));
+  EXPECT_TRUE(store->setString("DATA", "record"));
+  EXPECT_EQ(store->getString("DATA"), "record");
 }
 
 // Runs `body` in a child process that ends without any clean-up of this process.

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "platform/base/Log.h"
@@ -277,7 +278,22 @@ bool SqlitePreferences::writeAll(const PreferenceEntries& entries) {
   return true;
 }
 
+bool SqlitePreferences::holdsAlready(const PreferenceEntries& entries) {
+  if (!copyPath_.empty() && !std::filesystem::exists(copyPath_)) return false;
+  for (const auto& [key, value] : entries) {
+    std::string stored;
+    const std::optional<std::string> current = select(key, &stored);
+    if (!current || *current != value) return false;
+    const std::string expected = tag(key, value);
+    if (stored.size() != expected.size() || CRYPTO_memcmp(stored.data(), expected.data(), expected.size()) != 0) return false;
+  }
+  return true;
+}
+
 bool SqlitePreferences::setStrings(const PreferenceEntries& entries) {
+  // A write of what the file holds already (the game saves unchanged progress when it stops) would
+  // only cost synced disk writes for the store and its copy.
+  if (holdsAlready(entries)) return true;
   if (!exec("BEGIN IMMEDIATE", "starting a write")) return false;
   if (!writeAll(entries)) {
     exec("ROLLBACK", "undoing a failed write");

@@ -52,6 +52,8 @@ class SqlitePreferences final : public Preferences {
   std::string tag(const std::string& key, const std::string& value) const;
   bool exec(const char* sql, const char* what);
   bool writeAll(const PreferenceEntries& entries);
+  // True when every entry is stored with this value and a sound tag, and the copy exists.
+  bool holdsAlready(const PreferenceEntries& entries);
 
   std::optional<std::string> select(const std::string& key, std::string* tagOut);
 
