@@ -5,8 +5,8 @@ set -euo pipefail
 
 # Compilers and build tools; python3 runs the build's source checks (scripts/check-*.py).
 BUILD="build-essential cmake ninja-build pkg-config python3"
-# The engine layer: window, renderer, PNG, text, sound, and the stb image resizer.
-ENGINE="libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev fonts-nanum"
+# The engine layer: window, renderer, PNG and WebP, text, sound, and the stb image resizer.
+ENGINE="libsdl2-dev libsdl2-image-dev libpng-dev libwebp-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev fonts-nanum"
 # Libraries the game and its data readers use.
 LIBS="nlohmann-json3-dev libboost-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev"
 # 2D colliders and overlap queries (inside the engine layer only).

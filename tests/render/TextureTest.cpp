@@ -2,6 +2,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <webp/encode.h>
+
+#include <array>
 
 #include "platform/render/TextureFiles.h"
 #include "platform/render/Texture.h"
@@ -41,6 +44,22 @@ TEST(Texture, PixelZeroIsTheBottomLeftOfTheSavedPng) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->pixels32(), texture->pixels32());
   EXPECT_EQ(back->pixel(1, 0), kGreen);
+}
+
+// A lossless WebP file (as the build stores backgrounds) reads the same way: its first row is the
+// texture's top.
+TEST(Texture, WebpFilesDecodeBottomRowFirst) {
+  const std::array<Color32, 4> topFirst{kBlue, kClear, kRed, kGreen};
+  std::uint8_t* encoded = nullptr;
+  const std::size_t size = WebPEncodeLosslessRGBA(reinterpret_cast<const std::uint8_t*>(topFirst.data()), 2, 2, 8, &encoded);
+  ASSERT_GT(size, 0U);
+  Bytes webp(encoded, encoded + size);
+  WebPFree(encoded);
+  TextureRef texture = decodePng(webp);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->pixels32(), (std::vector<Color32>{kRed, kGreen, kBlue, kClear}));
+  webp.resize(webp.size() / 2);
+  EXPECT_TRUE(decodePng(webp) == nullptr);
 }
 
 TEST(Texture, ColoursBecomeRoundedClampedBytes) {

@@ -25,6 +25,9 @@ Color32 Color32::from(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), 
 Texture::Texture(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
 
+Texture::Texture(int width, int height, std::vector<Color32> pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels)) {}
+
 Texture::~Texture() = default;
 
 std::shared_ptr<Texture> Texture::create(int width, int height) {
@@ -33,6 +36,14 @@ std::shared_ptr<Texture> Texture::create(int width, int height) {
     return std::shared_ptr<Texture>(new Texture(0, 0));
   }
   return std::shared_ptr<Texture>(new Texture(width, height));
+}
+
+std::shared_ptr<Texture> Texture::create(int width, int height, std::vector<Color32> pixels) {
+  if (width < 1 || height < 1 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    logError("Texture::create: ", pixels.size(), " pixels for a ", width, " x ", height, " texture; made an empty texture");
+    return std::shared_ptr<Texture>(new Texture(0, 0));
+  }
+  return std::shared_ptr<Texture>(new Texture(width, height, std::move(pixels)));
 }
 
 void Texture::setFilterMode(FilterMode mode) {

@@ -35,6 +35,9 @@ class Texture {
   // A width x height texture of transparent pixels, bilinear filtering. Sizes below 1 give an
   // empty texture (and log an error).
   static std::shared_ptr<Texture> create(int width, int height);
+  // A texture holding `pixels` (width x height, bottom row first), taken over without a copy, so a
+  // decoded image costs no second buffer. A size mismatch gives an empty texture (and logs).
+  static std::shared_ptr<Texture> create(int width, int height, std::vector<Color32> pixels);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -89,6 +92,7 @@ class Texture {
 
  private:
   Texture(int width, int height);
+  Texture(int width, int height, std::vector<Color32> pixels);
 
   std::size_t pixelCount() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
 

@@ -1,14 +1,18 @@
-// PNG through SDL2_image: textures to and from surfaces with the rows turned around.
+// Texture files with the rows turned around: PNG read through libpng, WebP through libwebp, PNG
+// written through SDL2_image.
 #include "platform/render/TextureFiles.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
+#include <webp/decode.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <thread>
 
 #include "platform/base/Log.h"
@@ -42,38 +46,74 @@ struct Decoded {
   std::string error;
 };
 
-// Safe on any thread: it touches no texture and logs nothing.
-Decoded decodePixels(const Bytes& bytes) {
+// PNG through libpng's simplified reader, which writes RGBA rows straight into the pixel buffer,
+// last row first through a negative row stride.
+Decoded decodePngPixels(const Bytes& bytes) {
   Decoded out;
-  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  if (loaded == nullptr) {
-    out.error = concat("is not a readable image: ", IMG_GetError());
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+    out.error = concat("is not a readable PNG image: ", image.message);
     return out;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (rgba == nullptr) {
-    out.error = concat("cannot be converted: ", SDL_GetError());
+  image.format = PNG_FORMAT_RGBA;
+  out.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+  if (png_image_finish_read(&image, nullptr, out.pixels.data(), stride, nullptr) == 0) {
+    out.error = concat("is not a readable PNG image: ", image.message);
+    out.pixels.clear();
     return out;
   }
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(out.pixels.data() + static_cast<std::size_t>((rgba->h - 1 - y) * rgba->w),
-                static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<std::size_t>(rgba->w) * 4);
-  }
-  SDL_FreeSurface(rgba);
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
   return out;
 }
 
-TextureRef toTexture(const Decoded& image, const std::string& what) {
+// WebP through libwebp, decoding RGBA into the pixel buffer with the rows flipped as it goes.
+Decoded decodeWebpPixels(const Bytes& bytes) {
+  Decoded out;
+  WebPDecoderConfig config;
+  if (WebPInitDecoderConfig(&config) == 0 || WebPGetFeatures(bytes.data(), bytes.size(), &config.input) != VP8_STATUS_OK) {
+    out.error = "is not a readable WebP image";
+    return out;
+  }
+  const int width = config.input.width;
+  const int height = config.input.height;
+  out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  config.options.flip = 1;
+  config.output.colorspace = MODE_RGBA;
+  config.output.is_external_memory = 1;
+  config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t*>(out.pixels.data());
+  config.output.u.RGBA.stride = width * 4;
+  config.output.u.RGBA.size = out.pixels.size() * sizeof(Color32);
+  const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
+  WebPFreeDecBuffer(&config.output);
+  if (status != VP8_STATUS_OK) {
+    out.error = concat("is not a readable WebP image (libwebp status ", static_cast<int>(status), ")");
+    out.pixels.clear();
+    return out;
+  }
+  out.width = width;
+  out.height = height;
+  return out;
+}
+
+// Safe on any thread: it touches no texture and logs nothing. Each format's own library decodes
+// into the texture's bottom-first rows, with no surface, format conversion or flip copy between.
+Decoded decodePixels(const Bytes& bytes) {
+  const auto starts = [&bytes](std::size_t at, std::string_view text) {
+    return bytes.size() >= at + text.size() && std::equal(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  if (starts(0, "RIFF") && starts(8, "WEBP")) return decodeWebpPixels(bytes);
+  return decodePngPixels(bytes);
+}
+
+TextureRef toTexture(Decoded&& image, const std::string& what) {
   if (!image.error.empty()) {
     logError("decodePng: ", what, " ", image.error);
     return nullptr;
   }
-  TextureRef texture = Texture::create(image.width, image.height);
-  texture->setPixels32(image.pixels);
+  TextureRef texture = Texture::create(image.width, image.height, std::move(image.pixels));
   texture->apply();
   return texture;
 }
@@ -169,7 +209,7 @@ std::vector<TextureRef> loadSharedTextures(const std::vector<std::string>& paths
       logError("loadTexture: no texture resource '", names[k], ".png'");
       continue;
     }
-    made[k] = toTexture(decoded[k], "'" + names[k] + ".png'");
+    made[k] = toTexture(std::move(decoded[k]), "'" + names[k] + ".png'");
     sharedTextures()[names[k]] = made[k];
   }
   for (std::size_t i = 0; i < paths.size(); ++i) {

@@ -1,4 +1,4 @@
-// PNG encoding and decoding of textures, and texture resources by path.
+// PNG encoding and PNG or WebP decoding of textures, and texture resources by path.
 #pragma once
 
 #include <string>
@@ -12,8 +12,8 @@ namespace platform {
 // The texture's pixels as a PNG file (RGBA). Pixel row 0 (the bottom) becomes the image's last
 // row, so the file looks the way the texture is drawn. Empty bytes (and a log line) on failure.
 Bytes encodePng(const Texture& texture);
-// Decodes any PNG into a new texture (rows turned bottom-first), applied. nullptr (and a log
-// line naming `what`) when the bytes are not an image.
+// Decodes any PNG or WebP file into a new texture (rows turned bottom-first), applied. nullptr
+// (and a log line naming `what`) when the bytes are not such an image.
 TextureRef decodePng(const Bytes& bytes, const std::string& what = "PNG data");
 // The texture resource at `path` ("Data/Background/sky" reads "Data/Background/sky.webp", or
 // else "Data/Background/sky.png").
