@@ -37,6 +37,12 @@ TEST(Resources, FolderProviderStaysInsideItsRoot) {
   EXPECT_FALSE(folder.read("../tintaro-outside.txt"));
   EXPECT_FALSE(folder.read((root.parent_path() / "tintaro-outside.txt").string()));
   EXPECT_FALSE(folder.read("Data/missing.txt"));
+  // The file behind a name (fonts are read from it as needed) obeys the same bounds.
+  EXPECT_EQ(folder.filePath("Data/t.txt"), (root / "Data" / "t.txt").string());
+  EXPECT_FALSE(folder.filePath("../tintaro-outside.txt"));
+  EXPECT_FALSE(folder.filePath((root.parent_path() / "tintaro-outside.txt").string()));
+  EXPECT_FALSE(folder.filePath("Data/missing.txt"));
+  EXPECT_FALSE(folder.filePath("Data"));
 }
 
 TEST(Resources, AMountedFolderServesItsPrefixAndTheBaseTheRest) {
@@ -52,6 +58,8 @@ TEST(Resources, AMountedFolderServesItsPrefixAndTheBaseTheRest) {
   EXPECT_EQ(platform::loadText("Data/orvane_stage"), "built in");
   EXPECT_FALSE(platform::loadText("Data/Image/Local/hidden")) << "the mounted folder alone answers its prefix";
   EXPECT_FALSE(platform::loadText("Data/Image/Local/../../orvane_stage")) << "a name cannot climb out of the folder";
+  EXPECT_EQ(platform::resources().filePath("Data/Image/Local/mine.txt"), (scratch.path() / "mine.txt").string());
+  EXPECT_FALSE(platform::resources().filePath("Data/orvane_stage.txt")) << "memory holds no file";
   platform::setResources(std::move(previous));
 }
 

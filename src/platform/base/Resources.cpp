@@ -50,12 +50,25 @@ std::optional<Bytes> FolderResources::read(const std::string& fileName) const {
   return bytes;
 }
 
+std::optional<std::string> FolderResources::filePath(const std::string& fileName) const {
+  if (!isSafeRelative(fileName)) return std::nullopt;
+  std::filesystem::path path = std::filesystem::path(root_) / fileName;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  return path.string();
+}
+
 MountedResources::MountedResources(std::unique_ptr<ResourceProvider> base, std::string prefix, std::string folder)
     : base_(std::move(base)), prefix_(std::move(prefix)), mounted_(std::move(folder)) {}
 
 std::optional<Bytes> MountedResources::read(const std::string& fileName) const {
   if (fileName.rfind(prefix_, 0) == 0) return mounted_.read(fileName.substr(prefix_.size()));
   return base_ ? base_->read(fileName) : std::nullopt;
+}
+
+std::optional<std::string> MountedResources::filePath(const std::string& fileName) const {
+  if (fileName.rfind(prefix_, 0) == 0) return mounted_.filePath(fileName.substr(prefix_.size()));
+  return base_ ? base_->filePath(fileName) : std::nullopt;
 }
 
 void MemoryResources::put(const std::string& fileName, Bytes bytes) { files_[fileName] = std::move(bytes); }

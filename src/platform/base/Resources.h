@@ -20,6 +20,9 @@ class ResourceProvider {
  public:
   virtual ~ResourceProvider() = default;
   virtual std::optional<Bytes> read(const std::string& fileName) const = 0;
+  // The file on disk holding `fileName`, for readers that take only the parts they need as they
+  // go (a font library reads a few glyphs of a large font); nothing when there is no such file.
+  virtual std::optional<std::string> filePath(const std::string& /*fileName*/) const { return std::nullopt; }
 };
 
 // Reads files below a folder. Paths that leave the folder ("..", absolute paths) read as missing.
@@ -27,6 +30,7 @@ class FolderResources final : public ResourceProvider {
  public:
   explicit FolderResources(std::string root);
   std::optional<Bytes> read(const std::string& fileName) const override;
+  std::optional<std::string> filePath(const std::string& fileName) const override;
   const std::string& root() const { return root_; }
 
  private:
@@ -39,6 +43,7 @@ class MountedResources final : public ResourceProvider {
  public:
   MountedResources(std::unique_ptr<ResourceProvider> base, std::string prefix, std::string folder);
   std::optional<Bytes> read(const std::string& fileName) const override;
+  std::optional<std::string> filePath(const std::string& fileName) const override;
 
  private:
   std::unique_ptr<ResourceProvider> base_;

@@ -1,4 +1,4 @@
-// Text through SDL_ttf: fonts read from the resources once per size and kept open.
+// Text through SDL_ttf: fonts opened from the resources once per size and kept open.
 #include "platform/render/TextRaster.h"
 
 #include <SDL.h>
@@ -22,7 +22,8 @@ struct FontFile {
     for (const auto& [size, font] : sizes) TTF_CloseFont(font);
   }
 
-  Bytes bytes;                     // kept for as long as fonts read from it are open
+  std::string path;                // the font file, read by the font library as it needs, or
+  Bytes bytes;                     // the whole font, kept for as long as fonts read from it are open
   std::map<int, TTF_Font*> sizes;  // by pixel size
   bool missing = false;
 };
@@ -49,18 +50,25 @@ TTF_Font* fontAt(const std::string& name, int pixelSize) {
   }
   FontFile& file = library.files[name];
   if (file.missing) return nullptr;
-  if (file.bytes.empty()) {
-    std::optional<Bytes> bytes = resources().read("Fonts/" + name + ".ttf");
-    if (!bytes || bytes->empty()) {
-      logError("text: no font resource 'Fonts/", name, ".ttf'");
-      file.missing = true;
-      return nullptr;
+  if (file.path.empty() && file.bytes.empty()) {
+    // A font is megabytes of which a few glyphs are drawn: from a file, only those are read.
+    const std::string resource = "Fonts/" + name + ".ttf";
+    if (std::optional<std::string> path = resources().filePath(resource)) {
+      file.path = std::move(*path);
+    } else {
+      std::optional<Bytes> bytes = resources().read(resource);
+      if (!bytes || bytes->empty()) {
+        logError("text: no font resource '", resource, "'");
+        file.missing = true;
+        return nullptr;
+      }
+      file.bytes = std::move(*bytes);
     }
-    file.bytes = std::move(*bytes);
   }
   auto found = file.sizes.find(pixelSize);
   if (found != file.sizes.end()) return found->second;
-  SDL_RWops* source = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  SDL_RWops* source = !file.path.empty() ? SDL_RWFromFile(file.path.c_str(), "rb")
+                                         : SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
   TTF_Font* font = source != nullptr ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
   if (font == nullptr) {
     logError("text: cannot open the font 'Fonts/", name, ".ttf' at ", pixelSize, " px: ", TTF_GetError());
