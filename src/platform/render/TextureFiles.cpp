@@ -1,16 +1,13 @@
-// Texture files with the rows turned around: PNG read through libpng, WebP through libwebp, PNG
-// written through SDL2_image.
+// Texture files: PNG written and read through libpng, WebP read through libwebp, rows turned
+// around (textures keep the bottom row first).
 #include "platform/render/TextureFiles.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 #include <webp/decode.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string_view>
 #include <thread>
@@ -20,23 +17,6 @@
 namespace platform {
 
 namespace {
-
-// An SDL stream that appends whatever is written to a byte vector.
-struct ByteSink {
-  static size_t write(SDL_RWops* ops, const void* data, size_t size, size_t count) {
-    auto* out = static_cast<Bytes*>(ops->hidden.unknown.data1);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size * count);
-    return count;
-  }
-  static Sint64 size(SDL_RWops* ops) { return static_cast<Sint64>(static_cast<Bytes*>(ops->hidden.unknown.data1)->size()); }
-  static Sint64 seek(SDL_RWops* ops, Sint64, int) { return size(ops); }
-  static size_t read(SDL_RWops*, void*, size_t, size_t) { return 0; }
-  static int close(SDL_RWops* ops) {
-    SDL_FreeRW(ops);
-    return 0;
-  }
-};
 
 // A decoded image, rows already bottom-first, or why it could not be decoded.
 struct Decoded {
@@ -131,29 +111,24 @@ Bytes encodePng(const Texture& texture) {
     logError("encodePng: the texture is empty");
     return out;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, texture.width(), texture.height(), 32, SDL_PIXELFORMAT_RGBA32);
-  if (surface == nullptr) {
-    logError("encodePng: cannot make a surface: ", SDL_GetError());
-    return out;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(texture.width());
+  image.height = static_cast<png_uint_32>(texture.height());
+  image.format = PNG_FORMAT_RGBA;
+  // The texture's rows are bottom-first; a negative stride writes its last row as the image's top.
+  const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+  const void* pixels = texture.pixels32().data();
+  png_alloc_size_t size = 0;
+  if (png_image_write_get_memory_size(image, size, 0, pixels, stride, nullptr) != 0) {
+    out.resize(size);
+    if (png_image_write_to_memory(&image, out.data(), &size, 0, pixels, stride, nullptr) != 0) {
+      out.resize(size);
+      return out;
+    }
   }
-  const std::vector<Color32>& pixels = texture.pixels32();
-  for (int y = 0; y < texture.height(); ++y) {
-    const Color32* source = pixels.data() + static_cast<std::size_t>((texture.height() - 1 - y) * texture.width());
-    std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch, source,
-                static_cast<std::size_t>(texture.width()) * 4);
-  }
-  SDL_RWops* sink = SDL_AllocRW();
-  sink->hidden.unknown.data1 = &out;
-  sink->write = ByteSink::write;
-  sink->read = ByteSink::read;
-  sink->seek = ByteSink::seek;
-  sink->size = ByteSink::size;
-  sink->close = ByteSink::close;
-  if (IMG_SavePNG_RW(surface, sink, 1) != 0) {
-    logError("encodePng: ", IMG_GetError());
-    out.clear();
-  }
-  SDL_FreeSurface(surface);
+  logError("encodePng: ", image.message);
+  out.clear();
   return out;
 }
 
