@@ -1,7 +1,9 @@
-// HTTP on libcurl's multi interface: one multi handle for the run, one easy handle per request.
+// HTTP on libcurl's multi interface, opened on the first request: one multi handle for the run, one
+// easy handle per request.
 #include "platform/net/Http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <map>
 
@@ -23,8 +25,62 @@ struct HttpAccess {
 
 namespace {
 
+// libcurl is opened on the first request rather than linked: it brings two dozen libraries (TLS,
+// Kerberos, LDAP and more) whose loading would otherwise delay every start, though most runs
+// never reach the server.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+struct Curl {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_strerror) multi_strerror = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  std::string error;  // why the library could not be used, or ""
+};
+
+template <typename Function>
+void resolve(void* library, const char* name, Function& function, std::string& error) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  if (function == nullptr && error.empty()) error = concat(kCurlLibrary, " has no ", name);
+}
+
+// The library's functions, loaded once; `error` says why a request cannot be made.
+const Curl& curl() {
+  static const Curl loaded = [] {
+    Curl f;
+    void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* why = dlerror();
+      f.error = concat("the HTTP library ", kCurlLibrary, " cannot be loaded: ", why != nullptr ? why : "unknown error");
+      return f;
+    }
+    resolve(library, "curl_global_init", f.global_init, f.error);
+    resolve(library, "curl_multi_init", f.multi_init, f.error);
+    resolve(library, "curl_multi_add_handle", f.multi_add_handle, f.error);
+    resolve(library, "curl_multi_remove_handle", f.multi_remove_handle, f.error);
+    resolve(library, "curl_multi_perform", f.multi_perform, f.error);
+    resolve(library, "curl_multi_info_read", f.multi_info_read, f.error);
+    resolve(library, "curl_multi_strerror", f.multi_strerror, f.error);
+    resolve(library, "curl_easy_init", f.easy_init, f.error);
+    resolve(library, "curl_easy_setopt", f.easy_setopt, f.error);
+    resolve(library, "curl_easy_getinfo", f.easy_getinfo, f.error);
+    resolve(library, "curl_easy_cleanup", f.easy_cleanup, f.error);
+    resolve(library, "curl_easy_strerror", f.easy_strerror, f.error);
+    return f;
+  }();
+  return loaded;
+}
+
 struct Client {
-  CURLM* multi = nullptr;
+  CURLM* multi = nullptr;  // made with the first request
   std::map<CURL*, std::shared_ptr<HttpRequest>> transfers;
   HttpTimeouts timeouts;
   TimerId pollTimer = 0;
@@ -32,11 +88,22 @@ struct Client {
 
 Client& client() {
   static Client c;
-  if (c.multi == nullptr) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    c.multi = curl_multi_init();
-  }
   return c;
+}
+
+// The multi handle, made (and the library loaded) on first use; null with `error` set when the
+// library cannot be used.
+CURLM* multiHandle(Client& c, std::string& error) {
+  if (c.multi != nullptr) return c.multi;
+  const Curl& f = curl();
+  if (!f.error.empty()) {
+    error = f.error;
+    return nullptr;
+  }
+  f.global_init(CURL_GLOBAL_DEFAULT);
+  c.multi = f.multi_init();
+  if (c.multi == nullptr) error = "the HTTP library could not start";
+  return c.multi;
 }
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
@@ -49,8 +116,8 @@ void end(Client& c, CURL* easy, const std::string& error, long status) {
   if (it == c.transfers.end()) return;
   std::shared_ptr<HttpRequest> request = it->second;
   c.transfers.erase(it);
-  curl_multi_remove_handle(c.multi, easy);
-  curl_easy_cleanup(easy);
+  curl().multi_remove_handle(c.multi, easy);
+  curl().easy_cleanup(easy);
   HttpAccess::finish(*request, error, status);
 }
 
@@ -66,21 +133,28 @@ void keepPolling(Client& c) {
 std::shared_ptr<HttpRequest> start(const std::string& url, const std::string* form) {
   Client& c = client();
   auto request = std::make_shared<HttpRequest>();
-  CURL* easy = curl_easy_init();
+  std::string error;
+  CURLM* multi = multiHandle(c, error);
+  if (multi == nullptr) {
+    HttpAccess::finish(*request, error, 0);
+    return request;
+  }
+  const Curl& f = curl();
+  CURL* easy = f.easy_init();
   if (easy == nullptr) {
     HttpAccess::finish(*request, "the HTTP library could not start a transfer", 0);
     return request;
   }
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, c.timeouts.connectMs);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, c.timeouts.totalMs);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &HttpAccess::body(*request));
-  if (form != nullptr) curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, form->c_str());
-  if (CURLMcode added = curl_multi_add_handle(c.multi, easy); added != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    HttpAccess::finish(*request, curl_multi_strerror(added), 0);
+  f.easy_setopt(easy, CURLOPT_URL, url.c_str());
+  f.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  f.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, c.timeouts.connectMs);
+  f.easy_setopt(easy, CURLOPT_TIMEOUT_MS, c.timeouts.totalMs);
+  f.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
+  f.easy_setopt(easy, CURLOPT_WRITEDATA, &HttpAccess::body(*request));
+  if (form != nullptr) f.easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, form->c_str());
+  if (CURLMcode added = f.multi_add_handle(multi, easy); added != CURLM_OK) {
+    f.easy_cleanup(easy);
+    HttpAccess::finish(*request, f.multi_strerror(added), 0);
     return request;
   }
   HttpAccess::handle(*request) = easy;
@@ -134,20 +208,21 @@ HttpTimeouts timeouts() { return client().timeouts; }
 void poll() {
   Client& c = client();
   if (c.transfers.empty()) return;
+  const Curl& f = curl();
   int still = 0;
-  if (CURLMcode code = curl_multi_perform(c.multi, &still); code != CURLM_OK) {
-    logError("HTTP: the transfers could not be advanced: ", curl_multi_strerror(code));
+  if (CURLMcode code = f.multi_perform(c.multi, &still); code != CURLM_OK) {
+    logError("HTTP: the transfers could not be advanced: ", f.multi_strerror(code));
   }
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(c.multi, &left)) {
+  while (CURLMsg* message = f.multi_info_read(c.multi, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     CURL* easy = message->easy_handle;
     const CURLcode result = message->data.result;
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    f.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     std::string error;
     if (result != CURLE_OK) {
-      error = curl_easy_strerror(result);
+      error = f.easy_strerror(result);
     } else if (status < 200 || status > 299) {
       error = concat("HTTP status ", status);
     }
