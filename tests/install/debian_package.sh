@@ -14,7 +14,7 @@ deb=$(ls "$scratch"/out/*.deb 2>/dev/null | head -n 1)
 
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
-for needed in libsdl2 libsdl2-ttf libsdl2-mixer libsqlite3 libcurl4 fonts-nanum; do
+for needed in libsdl2 libsdl2-ttf libsdl2-mixer libsqlite3 libcurl4 libnotify4 fonts-nanum; do
   grep -qE "(^|, )$needed" <<<"$depends" || fail "the package does not depend on $needed"
 done
 contents=$(dpkg-deb --contents "$deb")

@@ -3,11 +3,11 @@
 #include "platform/net/Http.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <map>
 
 #include "platform/base/Log.h"
+#include "platform/base/SharedLibrary.h"
 #include "platform/engine/Timers.h"
 
 namespace platform {
@@ -46,34 +46,24 @@ struct Curl {
   std::string error;  // why the library could not be used, or ""
 };
 
-template <typename Function>
-void resolve(void* library, const char* name, Function& function, std::string& error) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  if (function == nullptr && error.empty()) error = concat(kCurlLibrary, " has no ", name);
-}
-
 // The library's functions, loaded once; `error` says why a request cannot be made.
 const Curl& curl() {
   static const Curl loaded = [] {
+    static SharedLibrary library(kCurlLibrary);
     Curl f;
-    void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-      const char* why = dlerror();
-      f.error = concat("the HTTP library ", kCurlLibrary, " cannot be loaded: ", why != nullptr ? why : "unknown error");
-      return f;
-    }
-    resolve(library, "curl_global_init", f.global_init, f.error);
-    resolve(library, "curl_multi_init", f.multi_init, f.error);
-    resolve(library, "curl_multi_add_handle", f.multi_add_handle, f.error);
-    resolve(library, "curl_multi_remove_handle", f.multi_remove_handle, f.error);
-    resolve(library, "curl_multi_perform", f.multi_perform, f.error);
-    resolve(library, "curl_multi_info_read", f.multi_info_read, f.error);
-    resolve(library, "curl_multi_strerror", f.multi_strerror, f.error);
-    resolve(library, "curl_easy_init", f.easy_init, f.error);
-    resolve(library, "curl_easy_setopt", f.easy_setopt, f.error);
-    resolve(library, "curl_easy_getinfo", f.easy_getinfo, f.error);
-    resolve(library, "curl_easy_cleanup", f.easy_cleanup, f.error);
-    resolve(library, "curl_easy_strerror", f.easy_strerror, f.error);
+    library.bind("curl_global_init", f.global_init);
+    library.bind("curl_multi_init", f.multi_init);
+    library.bind("curl_multi_add_handle", f.multi_add_handle);
+    library.bind("curl_multi_remove_handle", f.multi_remove_handle);
+    library.bind("curl_multi_perform", f.multi_perform);
+    library.bind("curl_multi_info_read", f.multi_info_read);
+    library.bind("curl_multi_strerror", f.multi_strerror);
+    library.bind("curl_easy_init", f.easy_init);
+    library.bind("curl_easy_setopt", f.easy_setopt);
+    library.bind("curl_easy_getinfo", f.easy_getinfo);
+    library.bind("curl_easy_cleanup", f.easy_cleanup);
+    library.bind("curl_easy_strerror", f.easy_strerror);
+    if (!library.error().empty()) f.error = concat("the HTTP library ", library.error());
     return f;
   }();
   return loaded;
