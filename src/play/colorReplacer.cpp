@@ -109,7 +109,7 @@ void colorReplacer::readFields(platform::FieldReader& fields) {
     if (platform::TextureRef sheet = platform::loadTexture(sheetPath)) {
       originalSprite = wholeSprite(sheet);
     } else {
-      fields.error("originalSprite", "no texture resource '" + sheetPath + ".png'");
+      fields.error("originalSprite", "no texture resource '" + sheetPath + "' (.webp or .png)");
     }
   }
   fields.read("scale", scale);

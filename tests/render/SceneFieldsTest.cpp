@@ -94,7 +94,7 @@ TEST_F(SceneFields, BadFieldsAreNamedAndTheSceneIsNotBuilt) {
       {R"({"type": "Camera", "cullingMask": ["Nowhere"]})", "no layer named \"Nowhere\""},
       {R"({"type": "Camera", "orthographicSize": 0})", "Camera.orthographicSize"},
       {R"({"type": "Camera", "orthographic": false, "fieldOfView": 200})", "Camera.fieldOfView"},
-      {R"({"type": "SpriteRenderer", "texture": "Data/none"})", "no texture resource 'Data/none.png'"},
+      {R"({"type": "SpriteRenderer", "texture": "Data/none"})", "no texture resource 'Data/none' (.webp or .png)"},
       {R"({"type": "SpriteRenderer", "texture": "Data/Background/tile", "pixelsPerUnit": 0})",
        "SpriteRenderer.pixelsPerUnit"},
   };

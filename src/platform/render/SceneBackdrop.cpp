@@ -69,7 +69,7 @@ void SceneBackdrop::readFields(FieldReader& fields) {
   material_ = Material::named(name);
   if (texturePath.empty()) return;
   if (!loadTextureFile(texturePath)) {
-    fields.error("texture", "no texture resource '" + texturePath + ".png'");
+    fields.error("texture", "no texture resource '" + texturePath + "' (.webp or .png)");
     return;
   }
   texturePath_ = texturePath;

@@ -65,7 +65,7 @@ void SpriteRenderer::readFields(FieldReader& fields) {
   if (!texturePath.empty()) {
     TextureRef texture = loadTexture(texturePath);
     if (!texture) {
-      fields.error("texture", "no texture resource '" + texturePath + ".png'");
+      fields.error("texture", "no texture resource '" + texturePath + "' (.webp or .png)");
       return;
     }
     sprite_ = Sprite::create(texture, {0.0F, 0.0F, static_cast<float>(texture->width()),

@@ -137,10 +137,10 @@ TextureRef decodePng(const Bytes& bytes, const std::string& what) { return toTex
 TextureRef loadTexture(const std::string& path) {
   std::optional<Bytes> bytes = loadTextureFile(path);
   if (!bytes) {
-    logError("loadTexture: no texture resource '", path, ".png'");
+    logError("loadTexture: no texture resource '", path, "' (.webp or .png)");
     return nullptr;
   }
-  return decodePng(*bytes, "'" + path + ".png'");
+  return decodePng(*bytes, "'" + path + "'");
 }
 
 TextureRef loadSharedTexture(const std::string& path) {
@@ -181,10 +181,10 @@ std::vector<TextureRef> loadSharedTextures(const std::vector<std::string>& paths
   std::vector<TextureRef> made(names.size());
   for (std::size_t k = 0; k < names.size(); ++k) {
     if (!files[k]) {
-      logError("loadTexture: no texture resource '", names[k], ".png'");
+      logError("loadTexture: no texture resource '", names[k], "' (.webp or .png)");
       continue;
     }
-    made[k] = toTexture(std::move(decoded[k]), "'" + names[k] + ".png'");
+    made[k] = toTexture(std::move(decoded[k]), "'" + names[k] + "'");
     sharedTextures()[names[k]] = made[k];
   }
   for (std::size_t i = 0; i < paths.size(); ++i) {

@@ -87,7 +87,7 @@ bool UISprite::setTexturePath(const std::string& path) {
   path_ = path;
   texture_ = path.empty() ? nullptr : loadSharedTexture(path);
   if (!path.empty() && !texture_) {
-    logError("UISprite at '", gameObject().path(), "': no texture resource '", path, ".png'");
+    logError("UISprite at '", gameObject().path(), "': no texture resource '", path, "' (.webp or .png)");
     return false;
   }
   return true;
@@ -161,7 +161,7 @@ void UISprite::readFields(FieldReader& fields) {
   if (!path.empty()) {
     path_ = path;
     texture_ = loadSharedTexture(path);
-    if (!texture_) fields.error("texture", concat("no texture resource '", path, ".png'"));
+    if (!texture_) fields.error("texture", concat("no texture resource '", path, "' (.webp or .png)"));
   }
   if (fields.has("spriteType")) {
     std::string type;
