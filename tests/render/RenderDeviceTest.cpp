@@ -79,9 +79,11 @@ void drawStoredBottomFirst(SDL_Renderer* renderer, const Texture& texture, Rect 
   SDL_DestroyTexture(stored);
 }
 
-// Rows go to the renderer top-first now, and scaled or mirrored parts are prepared and kept: the
-// screen must come out as it did, for every kind of draw, drawn once and again from what was kept,
-// with a texture that keeps its pixels and one that let them go.
+// Rows go to the renderer top-first now, scaled or mirrored parts are prepared and kept, opaque
+// textures are copied without blending, and the headless screen blends parts into its rows
+// itself: the screen must come out as it did, for every kind of draw, drawn once and again from
+// what was kept, with a texture that keeps its pixels and one that let them go, through SDL's
+// copies and through the device's own blending.
 TEST(RenderDevice, EveryKindOfDrawGivesThePixelsOfTheBottomFirstCopy) {
   constexpr int kW = 61;
   constexpr int kH = 47;
@@ -104,6 +106,7 @@ TEST(RenderDevice, EveryKindOfDrawGivesThePixelsOfTheBottomFirstCopy) {
     Color tint;
     FilterMode filter;
     bool clip;
+    bool opaque = false;  // every texel opaque: copied without blending where that gives the same pixels
   };
   const Case cases[] = {
       {"whole, own size", {0, 0, 1, 1}, {5.5F, 6.2F, 13, 9}, Color::white(), FilterMode::Bilinear, false},
@@ -118,53 +121,147 @@ TEST(RenderDevice, EveryKindOfDrawGivesThePixelsOfTheBottomFirstCopy) {
       {"partly off screen", {0, 0, 1, 1}, {-20.6F, 30.2F, 50, 40}, Color::white(), FilterMode::Bilinear, false},
       {"clipped", {0, 0, 1, 1}, {3.4F, 2.7F, 40.3F, 33.9F}, Color::white(), FilterMode::Bilinear, true},
       {"point filtered", {0, 0, 1, 1}, {0, 0, 47, 31}, Color::white(), FilterMode::Point, false},
+      {"opaque, own size", {0, 0, 1, 1}, {5.5F, 6.2F, 13, 9}, Color::white(), FilterMode::Bilinear, false, true},
+      {"opaque, own size, tinted", {0, 0, 1, 1}, {5.5F, 6.2F, 13, 9}, {0.8F, 0.5F, 1.0F, 1.0F}, FilterMode::Bilinear, false, true},
+      {"opaque, half transparent", {0, 0, 1, 1}, {5.5F, 6.2F, 13, 9}, {1.0F, 1.0F, 1.0F, 0.45F}, FilterMode::Bilinear, false, true},
+      {"opaque, partly off screen and clipped", {0, 0, 1, 1}, {-4.6F, 15.2F, 13, 9}, Color::white(), FilterMode::Bilinear, true, true},
+      {"opaque, enlarged", {0, 0, 1, 1}, {3.4F, 2.7F, 40.3F, 33.9F}, Color::white(), FilterMode::Bilinear, false, true},
   };
-  for (const bool release : {false, true}) {
-    for (const Case& c : cases) {
-      std::vector<Color32> shown[2];
-      TextureRef texture = Texture::create(13, 9);
-      texture->setPixels32(pixels);
-      texture->setFilterMode(c.filter);
-      texture->apply();
-      const TextureRef reference = Texture::create(13, 9);
-      reference->setPixels32(pixels);
-      reference->setFilterMode(c.filter);
-      for (const bool now : {false, true}) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr);
-        {
-          RenderDevice device(renderer);
-          TextureRef backdrop = Texture::create(kW, kH);
-          backdrop->setPixels32(checks);
-          backdrop->apply();
-          device.clear({0.2F, 0.4F, 0.6F, 0.5F});
-          drawRect(device, *backdrop, 0, 0, kW, kH, Color::white());
-          const Rect area{9, 7, 30, 20};
-          device.setClip(c.clip ? &area : nullptr);
-          for (int twice = 0; twice < 2; ++twice) {
-            if (now) {
-              if (release && twice == 0) {
-                // Drawn whole once, it hands its pixels over and keeps none.
-                texture->releasePixelsOnUpload();
-                device.drawTexture(*texture, {0, 0, 1, 1}, {0, 0, 13, 9}, Color::clear());
-                EXPECT_FALSE(texture->hasPixels()) << c.what;
+  std::vector<Color32> opaque = pixels;
+  for (Color32& p : opaque) p.a = 255;
+  // Once through SDL's copies, once with the device blending into the screen's rows itself.
+  for (const bool own : {false, true}) {
+    for (const bool release : {false, true}) {
+      for (const Case& c : cases) {
+        const std::vector<Color32>& texels = c.opaque ? opaque : pixels;
+        std::vector<Color32> shown[2];
+        TextureRef texture = Texture::create(13, 9);
+        texture->setPixels32(texels);
+        texture->setFilterMode(c.filter);
+        texture->apply();
+        const TextureRef reference = Texture::create(13, 9);
+        reference->setPixels32(texels);
+        reference->setFilterMode(c.filter);
+        for (const bool now : {false, true}) {
+          SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+          SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+          ASSERT_NE(renderer, nullptr);
+          {
+            RenderDevice device(renderer, own ? surface : nullptr);
+            TextureRef backdrop = Texture::create(kW, kH);
+            backdrop->setPixels32(checks);
+            backdrop->apply();
+            device.clear({0.2F, 0.4F, 0.6F, 0.5F});
+            drawRect(device, *backdrop, 0, 0, kW, kH, Color::white());
+            const Rect area{9, 7, 30, 20};
+            device.setClip(c.clip ? &area : nullptr);
+            for (int twice = 0; twice < 2; ++twice) {
+              if (now) {
+                if (release && twice == 0) {
+                  // Drawn whole once, it hands its pixels over and keeps none.
+                  texture->releasePixelsOnUpload();
+                  device.drawTexture(*texture, {0, 0, 1, 1}, {0, 0, 13, 9}, Color::clear());
+                  EXPECT_FALSE(texture->hasPixels()) << c.what;
+                }
+                device.beginFrame();
+                device.drawTexture(*texture, c.uv, c.screen, c.tint);
+              } else {
+                drawStoredBottomFirst(renderer, *reference, c.uv, c.screen, c.tint, kH);
               }
-              device.beginFrame();
-              device.drawTexture(*texture, c.uv, c.screen, c.tint);
-            } else {
-              drawStoredBottomFirst(renderer, *reference, c.uv, c.screen, c.tint, kH);
             }
+            shown[now ? 1 : 0] = device.readPixels(0, 0, kW, kH);
+            texture->setGpu(nullptr);
           }
-          shown[now ? 1 : 0] = device.readPixels(0, 0, kW, kH);
-          texture->setGpu(nullptr);
+          SDL_DestroyRenderer(renderer);
+          SDL_FreeSurface(surface);
         }
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
+        EXPECT_EQ(shown[1], shown[0]) << c.what << (release ? ", pixels released" : "") << (own ? ", own blending" : "");
       }
-      EXPECT_EQ(shown[1], shown[0]) << c.what << (release ? ", pixels released" : "");
     }
   }
+}
+
+// The headless screen scales, mirrors and blends parts into its rows itself; on noise (every
+// alpha, channels apart) every pixel must come out as SDL's own copies make it: parts kept, made
+// once, and made row by row for a texture changing every frame, tinted or not, cut by the screen
+// edge and the clip, point filtered, and parts too thin for the linear scaler.
+TEST(RenderDevice, PartsBlendedIntoTheScreenMatchSdlsOwnCopies) {
+  constexpr int kW = 53;
+  constexpr int kH = 41;
+  auto backend = HeadlessBackend::create(kW, kH);
+  ASSERT_TRUE(backend);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    RenderDevice sdlCopies(renderer);  // knows no surface: every part goes through SDL
+    std::mt19937 random(17);
+    auto noise = [&random](int n) {
+      std::vector<Color32> out(static_cast<std::size_t>(n));
+      for (Color32& p : out) {
+        p = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+             static_cast<std::uint8_t>(random())};
+      }
+      return out;
+    };
+    const std::vector<Color32> screen = noise(kW * kH);
+    constexpr int kTexW = 11;
+    constexpr int kTexH = 7;
+    std::vector<std::vector<Color32>> frames;
+    for (int i = 0; i < 3; ++i) frames.push_back(noise(kTexW * kTexH));
+    // Whole runs of clear and opaque texels too, as pictures have.
+    for (int i = 0; i < kTexW * 2; ++i) {
+      frames[0][static_cast<std::size_t>(i)].a = 0;
+      frames[0][static_cast<std::size_t>(kTexW * 4 + i)].a = 255;
+    }
+    struct Case {
+      Rect uv;
+      Rect screen;
+      Color tint;
+      FilterMode filter;
+      const Rect* clip;
+    };
+    const Rect clip{6.4F, 4.6F, 30.0F, 21.0F};
+    const std::vector<Case> cases = {
+        {{0, 0, 1, 1}, {2.5F, 3.2F, 47.3F, 35.9F}, Color::white(), FilterMode::Bilinear, nullptr},
+        {{0, 0, 1, 1}, {50, 38, -44, -33}, Color::white(), FilterMode::Bilinear, nullptr},
+        {{1, 0, -1, 1}, {1, 1, 29, 37}, {0.6F, 0.9F, 0.3F, 0.7F}, FilterMode::Bilinear, nullptr},
+        {{0.2F, 0.1F, 0.7F, 0.8F}, {-12.6F, 20.2F, 40, 31}, {1, 1, 1, 0.5F}, FilterMode::Bilinear, nullptr},
+        {{0, 0, 1, 1}, {0, 0, kW, kH}, {0.2F, 0.5F, 1, 1}, FilterMode::Bilinear, &clip},
+        {{0, 0, 1, 1}, {3, 40, 46, -37}, Color::white(), FilterMode::Point, &clip},
+        {{0, 0, 1, 1}, {4, 5, 7, 4}, Color::white(), FilterMode::Bilinear, nullptr},
+        {{0.5F, 0, 0.09F, 1}, {10, 2, 9, 30}, Color::white(), FilterMode::Bilinear, nullptr},
+    };
+    auto run = [&](RenderDevice& device) {
+      std::vector<Color32> shown;
+      TextureRef background = Texture::create(kW, kH);
+      background->setPixels32(screen);
+      background->apply();
+      for (const Case& c : cases) {
+        TextureRef texture = Texture::create(kTexW, kTexH);
+        texture->setFilterMode(c.filter);
+        // Drawn in five frames: new, kept, then changed in each of three.
+        for (int frame = 0; frame < 5; ++frame) {
+          if (frame != 1) {
+            texture->setPixels32(frames[static_cast<std::size_t>(frame % 3)]);
+            texture->apply();
+          }
+          device.beginFrame();
+          device.clear(kGrey.toColor());
+          drawRect(device, *background, 0, 0, kW, kH, Color::white());
+          device.setClip(c.clip);
+          device.drawTexture(*texture, c.uv, c.screen, c.tint);
+          device.setClip(nullptr);
+          const std::vector<Color32> now = device.readPixels(0, 0, kW, kH);
+          shown.insert(shown.end(), now.begin(), now.end());
+        }
+      }
+      return shown;
+    };
+    EXPECT_EQ(run(backend->device()), run(sdlCopies));
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 // Pixels let go after the upload: the texture says it has none, refuses edits, and takes new

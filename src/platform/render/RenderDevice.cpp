@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/render/SoftwareBlit.h"
 
 namespace platform {
 
@@ -61,9 +62,14 @@ void destroyAll(std::vector<SDL_Texture*>& textures) {
   textures.clear();
 }
 
+// The bytes of a part of its size, kept.
+std::size_t sizeOf(const GpuTexture::Part& part) {
+  return static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h) * 4;
+}
+
 // The bytes a part holds: none while it is not kept.
 std::size_t bytesOf(const GpuTexture::Part& part) {
-  return part.texture == nullptr ? 0 : static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h) * 4;
+  return part.texture != nullptr ? sizeOf(part) : part.scaled.size() * sizeof(Color32);
 }
 
 // Rows are handed over in bands of this many, each turned top-first in a small buffer.
@@ -111,6 +117,8 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* screen) : render
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  blitsItself_ = software_ && screen_ != nullptr && screen_->format->format == SDL_PIXELFORMAT_RGBA32 &&
+                 screen_->pitch % 4 == 0;
 }
 
 RenderDevice::~RenderDevice() {
@@ -184,7 +192,9 @@ SDL_Texture* RenderDevice::topFirst(Texture& texture) {
   }
   // Without pixels only the filter can have changed.
   if (texture.hasPixels()) {
-    updateTopFirst(gpu->texture_, texture.pixels32().data(), texture.width(), texture.height());
+    const std::vector<Color32>& pixels = texture.pixels32();
+    updateTopFirst(gpu->texture_, pixels.data(), texture.width(), texture.height());
+    gpu->opaque = std::all_of(pixels.begin(), pixels.end(), [](Color32 p) { return p.a == 255; });
     ++uploads_;
   }
   SDL_SetTextureScaleMode(gpu->texture_, scaleModeOf(texture));
@@ -384,52 +394,55 @@ bool RenderDevice::mirrorTarget(SDL_Texture* target, int w, int h, int flip) {
   return true;
 }
 
-SDL_Texture* RenderDevice::part(Texture& texture, GpuTexture::Part key, bool& transient) {
-  transient = false;
+RenderDevice::PartUse RenderDevice::usePart(Texture& texture, const GpuTexture::Part& key, GpuTexture::Part*& found) {
   GpuTexture& gpu = *texture.gpu();
   auto same = [&key](const GpuTexture::Part& p) {
     return p.level == key.level && p.u == key.u && p.v == key.v && p.texelW == key.texelW && p.texelH == key.texelH &&
            p.w == key.w && p.h == key.h && p.flip == key.flip;
   };
-  auto found = std::find_if(gpu.parts_.begin(), gpu.parts_.end(), same);
-  if (found == gpu.parts_.end()) {
-    key.revision = texture.revision();
-    key.changedFrame = frame_;
-    found = gpu.parts_.insert(gpu.parts_.end(), key);
+  auto at = std::find_if(gpu.parts_.begin(), gpu.parts_.end(), same);
+  if (at == gpu.parts_.end()) {
+    at = gpu.parts_.insert(gpu.parts_.end(), key);
+    at->revision = texture.revision();
+    at->changedFrame = frame_;
   }
+  found = &*at;
   found->lastFrame = frame_;
   if (found->revision != texture.revision()) {
     // A part whose texture changes every frame or two (an animated effect) is made for each draw
     // and not kept, so it holds no memory between its draws; one that changes now and then is
     // made again and kept.
-    if (found->texture != nullptr) {
-      keptBytes_ -= bytesOf(*found);
-      SDL_DestroyTexture(found->texture);
-      found->texture = nullptr;
-    }
+    dropPart(*found);
     const bool churning = frame_ - found->changedFrame <= 2;
     found->revision = texture.revision();
     found->changedFrame = frame_;
-    if (churning) {
-      transient = true;
-      return makePart(texture, key);
-    }
+    if (churning) return PartUse::MakeForThisDraw;
   }
-  if (found->texture != nullptr) return found->texture;
-  SDL_Texture* made = makePart(texture, key);
-  if (made == nullptr) return nullptr;
-  const std::size_t budget = kKeptScreens * static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()) * 4;
+  if (bytesOf(*found) > 0) return PartUse::Kept;
   // Kept once its texture has stayed the same for a few frames, and while within budget.
-  if (frame_ - found->changedFrame <= 2 && found->changedFrame != frame_) {
-    transient = true;
-    return made;
+  if (frame_ - found->changedFrame <= 2 && found->changedFrame != frame_) return PartUse::MakeForThisDraw;
+  const std::size_t budget = kKeptScreens * static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()) * 4;
+  if (keptBytes_ + sizeOf(*found) > budget) return PartUse::MakeForThisDraw;
+  return PartUse::MakeAndKeep;
+}
+
+void RenderDevice::dropPart(GpuTexture::Part& part) {
+  keptBytes_ -= bytesOf(part);
+  if (part.texture != nullptr) SDL_DestroyTexture(part.texture);
+  part.texture = nullptr;
+  part.scaled = {};
+}
+
+SDL_Texture* RenderDevice::part(Texture& texture, GpuTexture::Part key, bool& transient) {
+  GpuTexture::Part* found = nullptr;
+  const PartUse use = usePart(texture, key, found);
+  transient = use == PartUse::MakeForThisDraw;
+  if (use == PartUse::Kept) return found->texture;
+  SDL_Texture* made = makePart(texture, key);
+  if (made != nullptr && use == PartUse::MakeAndKeep) {
+    found->texture = made;
+    keptBytes_ += bytesOf(*found);
   }
-  if (keptBytes_ + bytesOf(*found) > budget) {
-    transient = true;
-    return made;
-  }
-  found->texture = made;
-  keptBytes_ += bytesOf(*found);
   return made;
 }
 
@@ -513,6 +526,12 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
         const SDL_Rect screenRect{0, 0, width(), height()};
         if (at.w <= 0 || at.h <= 0 || SDL_HasIntersection(&at, &screenRect) == SDL_FALSE) return;
       }
+      // A screen the device can write itself gets the part scaled, turned and blended straight
+      // into its rows, with the same arithmetic and no surfaces in between.
+      if (flip != 0 && blitsItself_ && SDL_GetRenderTarget(renderer_) == nullptr) {
+        blitPart(texture, key, at, {color.r, color.g, color.b, color.a});
+        return;
+      }
       bool transient = false;
       SDL_Texture* prepared = part(texture, key, transient);
       if (prepared == nullptr) return;
@@ -528,6 +547,8 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
   SDL_Texture* source = smaller(texture, level);
   if (source == nullptr) return;
   const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+  // Blending an opaque pixel gives that pixel, so an opaque copy (a backdrop) is copied outright.
+  SDL_SetTextureBlendMode(source, texture.gpu()->opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(source, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(source, color.a);
   if (SDL_RenderCopyExF(renderer_, source, &texels, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0) {
@@ -546,23 +567,13 @@ void RenderDevice::fillBlended(const SDL_FRect& target, Color32 colour) {
   }
   // The pixels SDL's software fill would cover: the corner truncated, at least one pixel each
   // way, moved by the viewport and cut to the clip rectangle (itself inside the viewport).
+  SDL_Rect bounds{};
   SDL_Rect viewport{};
-  SDL_RenderGetViewport(renderer_, &viewport);
+  if (!drawableArea(bounds, viewport)) return;
   SDL_Rect area{static_cast<int>(target.x) + viewport.x, static_cast<int>(target.y) + viewport.y,
                 std::max(static_cast<int>(target.w), 1), std::max(static_cast<int>(target.h), 1)};
-  SDL_Rect bounds = viewport;
-  if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer_, &clip);
-    clip.x += viewport.x;
-    clip.y += viewport.y;
-    if (SDL_IntersectRect(&viewport, &clip, &bounds) == SDL_FALSE) return;
-  }
-  const SDL_Rect whole{0, 0, screen_->w, screen_->h};
   SDL_Rect drawn{};
-  if (SDL_IntersectRect(&bounds, &whole, &bounds) == SDL_FALSE || SDL_IntersectRect(&area, &bounds, &drawn) == SDL_FALSE) {
-    return;
-  }
+  if (SDL_IntersectRect(&area, &bounds, &drawn) == SDL_FALSE) return;
   // Earlier draws are still queued in the renderer; they land first.
   SDL_RenderFlush(renderer_);
   // Per channel: the colour weighted by its alpha, plus the pixel weighted by what is left, each
@@ -585,6 +596,85 @@ void RenderDevice::fillBlended(const SDL_FRect& target, Color32 colour) {
     }
   }
   SDL_UnlockSurface(screen_);
+}
+
+bool RenderDevice::drawableArea(SDL_Rect& bounds, SDL_Rect& viewport) const {
+  SDL_RenderGetViewport(renderer_, &viewport);
+  bounds = viewport;
+  if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    clip.x += viewport.x;
+    clip.y += viewport.y;
+    if (SDL_IntersectRect(&viewport, &clip, &bounds) == SDL_FALSE) return false;
+  }
+  const SDL_Rect whole{0, 0, screen_->w, screen_->h};
+  return SDL_IntersectRect(&bounds, &whole, &bounds) == SDL_TRUE;
+}
+
+void RenderDevice::blitPart(Texture& texture, const GpuTexture::Part& key, SDL_Rect at, Color32 tint) {
+  SDL_Rect bounds{};
+  SDL_Rect viewport{};
+  if (!drawableArea(bounds, viewport)) return;
+  GpuTexture::Part* found = nullptr;
+  const PartUse use = usePart(texture, key, found);
+  // Stored rows were drawn turned over unless mirrored up: the part is turned as it is blended.
+  const blit::Placement placed{at.x + viewport.x, at.y + viewport.y, key.w, key.h, (key.flip & SDL_FLIP_VERTICAL) != 0,
+                               (key.flip & SDL_FLIP_HORIZONTAL) != 0, tint};
+  const blit::Area area{bounds.x, bounds.y, bounds.w, bounds.h};
+  const int stride = screen_->pitch / 4;
+  // Earlier draws are still queued in the renderer; they land first.
+  SDL_RenderFlush(renderer_);
+  if (use == PartUse::Kept) {
+    SDL_LockSurface(screen_);
+    blit::blendPart(static_cast<Color32*>(screen_->pixels), stride, area, placed, {found->scaled.data(), key.w, key.w, key.h});
+    SDL_UnlockSurface(screen_);
+    return;
+  }
+  ++uploads_;  // the texture's pixels taken afresh, as an upload would
+  // The level's rows as stored, bottom first, and the texels the part shows.
+  int levelW = texture.width();
+  int levelH = texture.height();
+  std::vector<Color32> reduced;
+  if (key.level > 0 || !texture.hasPixels()) reduced = levelPixels(texture, key.level, levelW, levelH);
+  const Color32* level = reduced.empty() ? texture.pixels32().data() : reduced.data();
+  const blit::PixelView texels{level + static_cast<std::ptrdiff_t>(key.v) * levelW + key.u, levelW, key.texelW, key.texelH};
+  const bool linear = texture.filterMode() == FilterMode::Bilinear && blit::scalesLinearly(texels);
+  // A changing part drawn linearly is scaled row by row as it is blended; any other is made whole.
+  std::vector<Color32> made;
+  if (use == PartUse::MakeAndKeep || !linear) {
+    if (linear) {
+      blit::scaleLinear(texels, key.w, key.h, made);
+    } else {
+      // Point filtered, or too small for the linear scaler here: SDL's own scaler makes it.
+      made.resize(sizeOf(key) / sizeof(Color32));
+      SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(level), levelW, levelH, 32, levelW * 4,
+                                                             SDL_PIXELFORMAT_RGBA32);
+      SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(made.data(), key.w, key.h, 32, key.w * 4, SDL_PIXELFORMAT_RGBA32);
+      const SDL_Rect source{key.u, key.v, key.texelW, key.texelH};
+      const bool stretched = from != nullptr && to != nullptr &&
+                             (texture.filterMode() == FilterMode::Bilinear ? SDL_SoftStretchLinear(from, &source, to, nullptr)
+                                                                            : SDL_SoftStretch(from, &source, to, nullptr)) == 0;
+      SDL_FreeSurface(from);
+      SDL_FreeSurface(to);
+      if (!stretched) {
+        logError("RenderDevice: preparing a ", key.w, " x ", key.h, " draw failed: ", SDL_GetError());
+        return;
+      }
+    }
+  }
+  SDL_LockSurface(screen_);
+  auto* rows = static_cast<Color32*>(screen_->pixels);
+  if (made.empty()) {
+    blit::blendScaled(rows, stride, area, placed, texels);
+  } else {
+    blit::blendPart(rows, stride, area, placed, {made.data(), key.w, key.w, key.h});
+  }
+  SDL_UnlockSurface(screen_);
+  if (use == PartUse::MakeAndKeep) {
+    found->scaled = std::move(made);
+    keptBytes_ += bytesOf(*found);
+  }
 }
 
 void RenderDevice::setClip(const Rect* area) {

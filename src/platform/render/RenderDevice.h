@@ -10,6 +10,7 @@
 #include "platform/render/Texture.h"
 
 struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -29,16 +30,22 @@ class GpuTexture {
 
   SDL_Texture* texture() const { return texture_; }
   std::uint64_t uploadedRevision = ~std::uint64_t{0};
+  // Whether every pixel of the last upload was opaque: drawn untinted or with an opaque tint, such
+  // a texture covers what lies below, so it is copied without blending.
+  bool opaque = false;
 
   // A scaled or mirrored part of the texture as the software renderer draws it: cut out, scaled to
   // its drawn size and mirrored, ready to be blended (texture; nullptr while not kept), with the
   // texture revision it shows, the frame that revision was first drawn and the last frame it was.
+  // A device that blends into its screen itself keeps the part scaled only, not mirrored, in
+  // `scaled` (rows in the level's order) instead of a texture.
   struct Part {
     int level, u, v, texelW, texelH, w, h, flip;
     std::uint64_t revision;
     std::uint64_t changedFrame;
     std::uint64_t lastFrame;
     SDL_Texture* texture;
+    std::vector<Color32> scaled = {};
   };
 
  private:
@@ -86,7 +93,8 @@ class RenderDevice {
   // outside the screen read as transparent.
   std::vector<Color32> readPixels(int x, int y, int w, int h) const;
 
-  // How many texture uploads the device has made, so a test can see an idle frame upload nothing.
+  // How many texture uploads the device has made (a part blended into the screen's rows made
+  // afresh from a texture's pixels counts as one), so a test can see an idle frame upload nothing.
   std::uint64_t uploadCount() const { return uploads_; }
 
   // Starts a frame: the kept parts the frame before did not draw are freed.
@@ -112,6 +120,21 @@ class RenderDevice {
   // made for the draw and `transient` set: the caller frees it after drawing. nullptr when it
   // cannot be made.
   SDL_Texture* part(Texture& texture, GpuTexture::Part key, bool& transient);
+  // What a draw of a part does: draws the kept one, makes it and keeps it, or makes it for this
+  // draw only.
+  enum class PartUse { Kept, MakeAndKeep, MakeForThisDraw };
+  // Finds or adds the part `key` names (`found`), frees a kept one whose texture changed, and says
+  // how it is drawn: a part whose texture changes every frame or two is made for each draw; one
+  // kept must have stayed the same a few frames and fit the budget.
+  PartUse usePart(Texture& texture, const GpuTexture::Part& key, GpuTexture::Part*& found);
+  // Frees what a part keeps.
+  void dropPart(GpuTexture::Part& part);
+  // Draws the part `key` names into the screen's rows directly (see SoftwareBlit), at `at` (SDL's
+  // top-down pixels) tinted by `tint`: the way a device with its own screen draws parts.
+  void blitPart(Texture& texture, const GpuTexture::Part& key, SDL_Rect at, Color32 tint);
+  // The screen rectangle SDL draws in: the viewport cut to the clip rectangle and the surface, and
+  // the viewport's corner; false when nothing can be drawn.
+  bool drawableArea(SDL_Rect& bounds, SDL_Rect& viewport) const;
   // Makes the part `key` names: the level's pixels as stored, or cut out, scaled and mirrored as
   // the renderer does before it blends such a draw of them. nullptr when it cannot be made.
   SDL_Texture* makePart(Texture& texture, const GpuTexture::Part& key);
@@ -125,6 +148,9 @@ class RenderDevice {
   std::set<GpuTexture*> live_;
   std::uint64_t uploads_ = 0;
   bool software_ = false;
+  // Whether the device blends scaled and mirrored parts into its screen's rows itself (a software
+  // screen in the pixel order it knows).
+  bool blitsItself_ = false;
   std::uint64_t frame_ = 0;
   std::size_t keptBytes_ = 0;
 };

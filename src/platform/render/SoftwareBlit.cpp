@@ -1,0 +1,257 @@
+// Scaling and blending into a software screen's rows, pixel for pixel as the software renderer does.
+#include "platform/render/SoftwareBlit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::blit {
+
+namespace {
+
+// Weights are 7-bit fractions: 128 is the whole pixel.
+constexpr int kWhole = 128;
+
+// One pixel blended over `d` as the renderer blends an untinted copy: an opaque pixel replaces,
+// a clear one leaves, the rest mix red with blue and green apart, each difference scaled by alpha
+// and shifted down by 8, and alpha as alpha plus what is left of the screen's, shifted down by 8.
+inline void blendPlain(Color32& d, Color32 s) {
+  const std::uint32_t a = s.a;
+  if (a == 0) return;
+  if (a == 255) {
+    d = s;
+    return;
+  }
+  const std::uint32_t s1 = static_cast<std::uint32_t>(s.r) << 16 | s.b;
+  std::uint32_t d1 = static_cast<std::uint32_t>(d.r) << 16 | d.b;
+  d1 = (d1 + ((s1 - d1) * a >> 8)) & 0xff00ffU;
+  const std::uint32_t sg = static_cast<std::uint32_t>(s.g) << 8;
+  const std::uint32_t dg = static_cast<std::uint32_t>(d.g) << 8;
+  const std::uint32_t g = (dg + ((sg - dg) * a >> 8)) & 0xff00U;
+  d = {static_cast<std::uint8_t>(d1 >> 16), static_cast<std::uint8_t>(g >> 8), static_cast<std::uint8_t>(d1),
+       static_cast<std::uint8_t>(a + (d.a * (a ^ 0xffU) >> 8))};
+}
+
+// One pixel blended over `d` as the renderer blends a tinted copy: each channel multiplied by the
+// tint's and divided by 255, colour weighted by the alpha, then the screen's weighted by what is
+// left, every product divided by 255 and rounded down.
+inline void blendTinted(Color32& d, Color32 s, Color32 tint) {
+  const unsigned a = s.a * tint.a / 255U;
+  if (a == 0) return;
+  unsigned r = s.r * tint.r / 255U;
+  unsigned g = s.g * tint.g / 255U;
+  unsigned b = s.b * tint.b / 255U;
+  if (a < 255) {
+    r = r * a / 255U;
+    g = g * a / 255U;
+    b = b * a / 255U;
+  }
+  const unsigned keep = 255 - a;
+  d = {static_cast<std::uint8_t>(r + keep * d.r / 255U), static_cast<std::uint8_t>(g + keep * d.g / 255U),
+       static_cast<std::uint8_t>(b + keep * d.b / 255U), static_cast<std::uint8_t>(a + keep * d.a / 255U)};
+}
+
+#if defined(__SSE2__)
+// blendPlain on four pixels at once: each channel as (screen * (256 - alpha) + pixel * alpha) >> 8,
+// which is the screen plus the scaled difference shifted down, rounded the same way.
+inline __m128i blendPlain4(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  auto half = [&](__m128i s16, __m128i d16) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+    const __m128i colour = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(256), a)), _mm_mullo_epi16(s16, a)), 8);
+    const __m128i alpha = _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a)), 8));
+    __m128i out = _mm_or_si128(_mm_and_si128(alphaLanes, alpha), _mm_andnot_si128(alphaLanes, colour));
+    const __m128i clear = _mm_cmpeq_epi16(a, zero);
+    const __m128i opaque = _mm_cmpeq_epi16(a, _mm_set1_epi16(255));
+    out = _mm_or_si128(_mm_and_si128(clear, d16), _mm_andnot_si128(clear, out));
+    return _mm_or_si128(_mm_and_si128(opaque, s16), _mm_andnot_si128(opaque, out));
+  };
+  return _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                          half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+}
+#endif
+
+// Blends n pixels from `from` (walking by `step`, 1 or -1) over `to`.
+void blendRow(Color32* to, const Color32* from, int n, int step, Color32 tint) {
+  if (tint == Color32{255, 255, 255, 255}) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xff000000U));
+    for (; i + 4 <= n; i += 4, from += 4 * step) {
+      __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step > 0 ? from : from - 3));
+      if (step < 0) s = _mm_shuffle_epi32(s, 0x1b);
+      const __m128i a = _mm_and_si128(s, alphas);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xffff) continue;
+      auto* at = reinterpret_cast<__m128i*>(to + i);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphas)) == 0xffff) {
+        _mm_storeu_si128(at, s);
+      } else {
+        _mm_storeu_si128(at, blendPlain4(s, _mm_loadu_si128(at)));
+      }
+    }
+#endif
+    for (; i < n; ++i, from += step) blendPlain(to[i], *from);
+  } else {
+    for (int i = 0; i < n; ++i, from += step) blendTinted(to[i], *from, tint);
+  }
+}
+
+// Row `row` of `source` scaled to steps.first.size() columns, for the columns first..last (inclusive)
+// only, into out[0 .. last - first]. False (and nothing written) when all of them are clear.
+// `mixed` is scratch.
+bool scaledRow(const PixelView& source, const LinearSteps& across, int sourceRow, int rowWeight, int first, int last,
+               Color32* out, std::vector<std::uint16_t>& mixed) {
+  // The two source rows mixed over the source columns the wanted columns read.
+  const int lo = across.first[static_cast<std::size_t>(first)];
+  const int hi = across.first[static_cast<std::size_t>(last)] + 1;
+  const auto* top = reinterpret_cast<const std::uint8_t*>(source.pixels + static_cast<std::ptrdiff_t>(sourceRow) * source.stride + lo);
+  const auto* next = top + static_cast<std::ptrdiff_t>(source.stride) * 4;
+  const int keep = kWhole - rowWeight;
+  const int channels = (hi - lo + 1) * 4;
+  // Room for the last pixel read in pairs below.
+  mixed.resize(static_cast<std::size_t>(channels) + 8);
+  unsigned alpha = 0;
+  int c = 0;
+#if defined(__SSE2__)
+  {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keepBy = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i nextBy = _mm_set1_epi16(static_cast<short>(rowWeight));
+    __m128i any = zero;
+    for (; c + 16 <= channels; c += 16) {
+      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + c));
+      const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next + c));
+      const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), keepBy), _mm_mullo_epi16(_mm_unpacklo_epi8(n, zero), nextBy));
+      const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), keepBy), _mm_mullo_epi16(_mm_unpackhi_epi8(n, zero), nextBy));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed.data() + c), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed.data() + c + 8), high);
+      any = _mm_or_si128(any, _mm_or_si128(low, high));
+    }
+    alignas(16) std::uint16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), any);
+    alpha = lanes[3] | lanes[7];
+  }
+#endif
+  for (; c < channels; ++c) {
+    const auto v = static_cast<std::uint16_t>(keep * top[c] + rowWeight * next[c]);
+    mixed[static_cast<std::size_t>(c)] = v;
+    if ((c & 3) == 3) alpha |= v;
+  }
+  if (alpha == 0) return false;
+  // Then across, at full precision, rounded down once.
+  int x = first;
+#if defined(__SSE2__)
+  auto pixel = [&](int at) {
+    const int weight = across.weight[static_cast<std::size_t>(at)];
+    const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+        mixed.data() + static_cast<std::ptrdiff_t>(across.first[static_cast<std::size_t>(at)] - lo) * 4));
+    // Each channel of the two pixels side by side, times (128 - weight, weight), summed.
+    const __m128i sides = _mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8));
+    return _mm_srli_epi32(_mm_madd_epi16(sides, _mm_set1_epi32((kWhole - weight) | weight << 16)), 14);
+  };
+  for (; x + 2 <= last + 1; x += 2) {
+    const __m128i two = _mm_packs_epi32(pixel(x), pixel(x + 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (x - first)), _mm_packus_epi16(two, two));
+  }
+#endif
+  for (; x <= last; ++x) {
+    const int weight = across.weight[static_cast<std::size_t>(x)];
+    const int left = kWhole - weight;
+    const std::uint16_t* m = mixed.data() + static_cast<std::ptrdiff_t>(across.first[static_cast<std::size_t>(x)] - lo) * 4;
+    Color32& p = out[x - first];
+    p.r = static_cast<std::uint8_t>((left * m[0] + weight * m[4]) >> 14);
+    p.g = static_cast<std::uint8_t>((left * m[1] + weight * m[5]) >> 14);
+    p.b = static_cast<std::uint8_t>((left * m[2] + weight * m[6]) >> 14);
+    p.a = static_cast<std::uint8_t>((left * m[3] + weight * m[7]) >> 14);
+  }
+  return true;
+}
+
+// The part of the placement inside `area`; false when none is.
+bool visible(const Area& area, const Placement& at, Area& shown) {
+  const int x0 = std::max(area.x, at.x);
+  const int y0 = std::max(area.y, at.y);
+  const int x1 = std::min(area.x + area.w, at.x + at.w);
+  const int y1 = std::min(area.y + area.h, at.y + at.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  shown = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+}  // namespace
+
+LinearSteps linearSteps(int from, int to) {
+  LinearSteps steps;
+  steps.first.resize(static_cast<std::size_t>(to));
+  steps.weight.resize(static_cast<std::size_t>(to));
+  // 16.16 fixed point: the first destination centre, half a step in, moved back half a pixel.
+  const int step = static_cast<int>((static_cast<std::int64_t>(from) << 16) / to);
+  int position = static_cast<int>((static_cast<std::int64_t>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+  for (std::size_t i = 0; i < steps.first.size(); ++i, position += step) {
+    if (position < 0) {
+      steps.first[i] = 0;
+      steps.weight[i] = 0;
+    } else if ((position >> 16) > from - 2) {
+      steps.first[i] = from - 2;
+      steps.weight[i] = kWhole;
+    } else {
+      steps.first[i] = position >> 16;
+      steps.weight[i] = static_cast<std::uint8_t>((position >> 9) & (kWhole - 1));
+    }
+  }
+  return steps;
+}
+
+void scaleLinear(const PixelView& source, int w, int h, std::vector<Color32>& out) {
+  out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Color32{});
+  const LinearSteps across = linearSteps(source.width, w);
+  const LinearSteps up = linearSteps(source.height, h);
+  std::vector<std::uint16_t> mixed;
+  for (int row = 0; row < h; ++row) {
+    scaledRow(source, across, up.first[static_cast<std::size_t>(row)], up.weight[static_cast<std::size_t>(row)], 0, w - 1,
+              out.data() + static_cast<std::ptrdiff_t>(row) * w, mixed);
+  }
+}
+
+void blendPart(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& part) {
+  Area shown{};
+  if (!visible(area, at, shown)) return;
+  for (int y = shown.y; y < shown.y + shown.h; ++y) {
+    const int row = at.turnOver ? at.y + at.h - 1 - y : y - at.y;
+    const int column = at.reverse ? at.x + at.w - 1 - shown.x : shown.x - at.x;
+    blendRow(screen + static_cast<std::ptrdiff_t>(y) * stride + shown.x,
+             part.pixels + static_cast<std::ptrdiff_t>(row) * part.stride + column, shown.w, at.reverse ? -1 : 1, at.tint);
+  }
+}
+
+void blendScaled(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& source) {
+  Area shown{};
+  if (!visible(area, at, shown)) return;
+  const LinearSteps across = linearSteps(source.width, at.w);
+  const LinearSteps up = linearSteps(source.height, at.h);
+  // The scaled columns that show, in the scaled part's order.
+  const int first = at.reverse ? at.x + at.w - shown.x - shown.w : shown.x - at.x;
+  const int last = first + shown.w - 1;
+  std::vector<Color32> row(static_cast<std::size_t>(shown.w));
+  std::vector<std::uint16_t> mixed;
+  for (int y = shown.y; y < shown.y + shown.h; ++y) {
+    const int scaled = at.turnOver ? at.y + at.h - 1 - y : y - at.y;
+    if (!scaledRow(source, across, up.first[static_cast<std::size_t>(scaled)], up.weight[static_cast<std::size_t>(scaled)],
+                   first, last, row.data(), mixed)) {
+      continue;
+    }
+    Color32* to = screen + static_cast<std::ptrdiff_t>(y) * stride + shown.x;
+    if (at.reverse) {
+      blendRow(to, row.data() + shown.w - 1, shown.w, -1, at.tint);
+    } else {
+      blendRow(to, row.data(), shown.w, 1, at.tint);
+    }
+  }
+}
+
+}  // namespace platform::blit

@@ -1,0 +1,63 @@
+// Scaling and blending straight into a software screen's rows with the software renderer's own
+// arithmetic (its linear scaler and its blenders), so a scaled, mirrored or changing draw gives the
+// renderer's pixels without the temporary surfaces the renderer makes for it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Texture.h"
+
+namespace platform::blit {
+
+// `width` x `height` pixels, row r starting at pixels + r * stride.
+struct PixelView {
+  const Color32* pixels;
+  int stride;
+  int width;
+  int height;
+};
+
+// Pixel rectangle, origin top-left.
+struct Area {
+  int x;
+  int y;
+  int w;
+  int h;
+};
+
+// A scale of `from` pixels over `to`, per destination pixel: the first of the two source pixels it
+// mixes and the second one's weight out of 128 (pixel centres map onto pixel centres; outside the
+// outermost centres the edge pixel is repeated).
+struct LinearSteps {
+  std::vector<int> first;
+  std::vector<std::uint8_t> weight;
+};
+LinearSteps linearSteps(int from, int to);
+
+// Whether the linear scaler here can make a scale from `source` (at least 2 x 2 pixels).
+inline bool scalesLinearly(const PixelView& source) { return source.width >= 2 && source.height >= 2; }
+
+// `source` scaled linearly to w x h, rows in the source's order (row r at out + r * w).
+void scaleLinear(const PixelView& source, int w, int h, std::vector<Color32>& out);
+
+// A draw of w x h pixels with its top-left corner at (x, y) on the screen, only where it lies in
+// `area`; `turnOver` shows its last row on top, `reverse` its last column on the left. A tint other
+// than opaque white modulates each pixel before it is blended.
+struct Placement {
+  int x;
+  int y;
+  int w;
+  int h;
+  bool turnOver;
+  bool reverse;
+  Color32 tint;
+};
+
+// Blends `part` (already w x h) into `screen` (rows of `stride` pixels) as placed.
+void blendPart(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& part);
+// Blends `source` scaled linearly to w x h into `screen` as placed, row by row, making only the rows
+// and columns that show.
+void blendScaled(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& source);
+
+}  // namespace platform::blit
