@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Writes the headless frames of the lobby, the tutorial and two catalogue stages made by one build, or
-# compares two such sets pixel for pixel, so a speed change can show it changed no looks:
+# Writes the headless frames of the lobby, the tutorial and two catalogue stages made by one build,
+# and of the quit popup fading in over the lobby and over a stage, or compares two such sets pixel
+# for pixel, so a speed change can show it changed no looks:
 #   bench/speed/frames.sh write BUILD_DIR OUT_DIR
 #   bench/speed/frames.sh compare DIR_A DIR_B      (exit 1 when any frame differs)
 set -euo pipefail
@@ -12,7 +13,10 @@ case "${1:-}" in
     rm -rf "$out"
     mkdir -p "$out"
     data=$(mktemp -d)
-    trap 'rm -rf "$data"' EXIT
+    back=$(mktemp)
+    trap 'rm -rf "$data" "$back"' EXIT
+    # The back key at frame 140: the frames at 149 and 179 show the popup fading in and shown.
+    echo '140 back' >"$back"
     run() {
       local name=$1
       shift
@@ -24,6 +28,8 @@ case "${1:-}" in
     run tutorial --scene SceneGame
     run stage0 --play 0
     run stage3 --play 3
+    run lobby-popup --input "$back"
+    run stage0-popup --play 0 --input "$back"
     echo "frames written to $out: $(find "$out" -name '*.png' | wc -l)"
     ;;
   compare)

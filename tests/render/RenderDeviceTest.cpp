@@ -95,6 +95,18 @@ TEST(RenderDevice, EveryKindOfDrawGivesThePixelsOfTheBottomFirstCopy) {
                         static_cast<std::uint8_t>(x == 12 ? 0 : 255 - y * 25)});
     }
   }
+  // A 6 x 4 middle of one opaque colour in a frame of other colours, as a 9-slice panel has: its
+  // middle drawn scaled is a fill, and must cover the same pixels with the same colour.
+  std::vector<Color32> framed;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      const bool middle = x >= 2 && x < 8 && y >= 2 && y < 6;
+      framed.push_back(middle ? Color32{250, 236, 228, 255}
+                              : Color32{static_cast<std::uint8_t>(x * 25), 40, static_cast<std::uint8_t>(y * 30), static_cast<std::uint8_t>(120 + y * 15)});
+    }
+  }
+  const std::vector<Color32> oneColour(static_cast<std::size_t>(10 * 8), Color32{90, 160, 70, 255});
+  const std::vector<Color32> halfClear(static_cast<std::size_t>(10 * 8), Color32{90, 160, 70, 128});
   // A half-transparent screen with a checked backdrop, so the blended alpha shows too.
   std::vector<Color32> checks;
   for (int i = 0; i < kW * kH; ++i) checks.push_back(i % 3 == 0 ? Color32{250, 240, 10, 255} : Color32{10, 90, 160, 170});
@@ -107,7 +119,9 @@ TEST(RenderDevice, EveryKindOfDrawGivesThePixelsOfTheBottomFirstCopy) {
     FilterMode filter;
     bool clip;
     bool opaque = false;  // every texel opaque: copied without blending where that gives the same pixels
+    const std::vector<Color32>* texels = nullptr;  // 10 x 8 instead of the 13 x 9 ramps
   };
+  const Rect middle{0.2F, 0.25F, 0.6F, 0.5F};
   const Case cases[] = {
       {"whole, own size", {0, 0, 1, 1}, {5.5F, 6.2F, 13, 9}, Color::white(), FilterMode::Bilinear, false},
       {"enlarged", {0, 0, 1, 1}, {3.4F, 2.7F, 40.3F, 33.9F}, Color::white(), FilterMode::Bilinear, false},
@@ -126,6 +140,17 @@ TEST(RenderDevice, EveryKindOfDrawGivesThePixelsOfTheBottomFirstCopy) {
       {"opaque, half transparent", {0, 0, 1, 1}, {5.5F, 6.2F, 13, 9}, {1.0F, 1.0F, 1.0F, 0.45F}, FilterMode::Bilinear, false, true},
       {"opaque, partly off screen and clipped", {0, 0, 1, 1}, {-4.6F, 15.2F, 13, 9}, Color::white(), FilterMode::Bilinear, true, true},
       {"opaque, enlarged", {0, 0, 1, 1}, {3.4F, 2.7F, 40.3F, 33.9F}, Color::white(), FilterMode::Bilinear, false, true},
+      {"one-colour middle, enlarged", middle, {3.4F, 2.7F, 40.3F, 33.9F}, Color::white(), FilterMode::Bilinear, false, false, &framed},
+      {"one-colour middle, tinted", middle, {2, 2, 55, 40}, {0.8F, 0.5F, 0.9F, 1.0F}, FilterMode::Bilinear, false, false, &framed},
+      {"one-colour middle, tinted half transparent", middle, {2, 2, 55, 40}, {0.8F, 0.5F, 1.0F, 0.45F}, FilterMode::Bilinear, false, false, &framed},
+      {"one-colour middle, mirrored both ways", {0.8F, 0.75F, -0.6F, -0.5F}, {4, 4, 30, 30}, Color::white(), FilterMode::Bilinear, false, false, &framed},
+      {"one-colour middle, partly off screen", middle, {-20.6F, 30.2F, 50, 40}, Color::white(), FilterMode::Point, false, false, &framed},
+      {"one-colour middle, clipped", middle, {3.4F, 2.7F, 40.3F, 33.9F}, {0.3F, 0.6F, 0.9F, 1.0F}, FilterMode::Bilinear, true, false, &framed},
+      {"one-colour middle, thinner than a pixel", middle, {3.4F, 2.7F, 0.6F, 20.0F}, Color::white(), FilterMode::Bilinear, false, false, &framed},
+      {"a frame around a one-colour middle", {0.1F, 0.125F, 0.8F, 0.75F}, {1, 1, 50, 30}, Color::white(), FilterMode::Bilinear, false, false, &framed},
+      {"one colour, mirrored up", {0, 1, 1, -1}, {4.5F, 4.2F, 30.6F, 28.1F}, Color::white(), FilterMode::Bilinear, false, false, &oneColour},
+      {"one colour, shrunk", {0, 0, 1, 1}, {4.5F, 4.2F, 4.1F, 3.2F}, {0.8F, 0.5F, 0.9F, 1.0F}, FilterMode::Bilinear, false, false, &oneColour},
+      {"one colour, half transparent", {0, 0, 1, 1}, {3.4F, 2.7F, 40.3F, 33.9F}, Color::white(), FilterMode::Bilinear, false, false, &halfClear},
   };
   std::vector<Color32> opaque = pixels;
   for (Color32& p : opaque) p.a = 255;
@@ -133,13 +158,15 @@ TEST(RenderDevice, EveryKindOfDrawGivesThePixelsOfTheBottomFirstCopy) {
   for (const bool own : {false, true}) {
     for (const bool release : {false, true}) {
       for (const Case& c : cases) {
-        const std::vector<Color32>& texels = c.opaque ? opaque : pixels;
+        const std::vector<Color32>& texels = c.texels != nullptr ? *c.texels : c.opaque ? opaque : pixels;
+        const int texW = c.texels != nullptr ? 10 : 13;
+        const int texH = c.texels != nullptr ? 8 : 9;
         std::vector<Color32> shown[2];
-        TextureRef texture = Texture::create(13, 9);
+        TextureRef texture = Texture::create(texW, texH);
         texture->setPixels32(texels);
         texture->setFilterMode(c.filter);
         texture->apply();
-        const TextureRef reference = Texture::create(13, 9);
+        const TextureRef reference = Texture::create(texW, texH);
         reference->setPixels32(texels);
         reference->setFilterMode(c.filter);
         for (const bool now : {false, true}) {
@@ -160,7 +187,7 @@ TEST(RenderDevice, EveryKindOfDrawGivesThePixelsOfTheBottomFirstCopy) {
                 if (release && twice == 0) {
                   // Drawn whole once, it hands its pixels over and keeps none.
                   texture->releasePixelsOnUpload();
-                  device.drawTexture(*texture, {0, 0, 1, 1}, {0, 0, 13, 9}, Color::clear());
+                  device.drawTexture(*texture, {0, 0, 1, 1}, {0, 0, static_cast<float>(texW), static_cast<float>(texH)}, Color::clear());
                   EXPECT_FALSE(texture->hasPixels()) << c.what;
                 }
                 device.beginFrame();
@@ -325,7 +352,7 @@ TEST(RenderDevice, DrawsQuadsUprightAndUploadsOnlyAfterApply) {
   // Drawing again without apply uploads nothing; apply uploads once more.
   drawRect(device, *texture, 20, 0, 30, 10, {1, 1, 1, 0.5F});
   EXPECT_EQ(device.uploadCount(), 1U);
-  texture->setPixels32({kBlue, kBlue});
+  texture->setPixels32({kBlue, kRed});
   texture->apply();
   drawRect(device, *texture, 0, 10, 10, 20, Color::white());
   EXPECT_EQ(device.uploadCount(), 2U);
@@ -337,6 +364,52 @@ TEST(RenderDevice, DrawsQuadsUprightAndUploadsOnlyAfterApply) {
   texture->destroy();
   drawRect(device, *texture, 30, 0, 40, 10, Color::white());
   EXPECT_EQ(device.readPixels(35, 5, 1, 1)[0], kGrey);
+}
+
+// A scaled part whose texels are one opaque colour is drawn as a fill, judged from the pixels its
+// revision was drawn from: edits not yet applied change nothing on screen, as for any other part.
+TEST(RenderDevice, AOneColourPartFollowsAppliedPixelsOnly) {
+  constexpr Color32 kGreen{0, 255, 0, 255};
+  auto backend = HeadlessBackend::create(8, 8);
+  ASSERT_TRUE(backend);
+  RenderDevice& device = backend->device();
+  // 4 x 4: a red frame around a 2 x 2 blue middle; the middle drawn over the whole screen.
+  TextureRef texture = Texture::create(4, 4);
+  texture->setFilterMode(FilterMode::Point);
+  std::vector<Color32> pixels(16, kRed);
+  auto setMiddle = [&](Color32 a, Color32 b) {
+    for (const int i : {5, 6}) pixels[static_cast<std::size_t>(i)] = a;
+    for (const int i : {9, 10}) pixels[static_cast<std::size_t>(i)] = b;
+  };
+  setMiddle(kBlue, kBlue);
+  texture->setPixels32(pixels);
+  texture->apply();
+  auto drawMiddle = [&] {
+    device.beginFrame();
+    device.clear(kGrey.toColor());
+    device.drawTexture(*texture, {0.25F, 0.25F, 0.5F, 0.5F}, {0, 0, 8, 8}, Color::white());
+    const std::vector<Color32> shown = device.readPixels(0, 0, 8, 8);
+    return std::vector<Color32>{shown[0], shown[63]};  // bottom-left, top-right
+  };
+  EXPECT_EQ(drawMiddle(), (std::vector<Color32>{kBlue, kBlue}));
+  EXPECT_EQ(device.uploadCount(), 0U);  // a fill needs no copy of the texture
+
+  // Edited in place, not applied: still the blue it was drawn from.
+  for (const int i : {5, 6, 9, 10}) texture->editPixels()[static_cast<std::size_t>(i)] = kGreen;
+  EXPECT_EQ(drawMiddle(), (std::vector<Color32>{kBlue, kBlue}));
+  texture->apply();
+  EXPECT_EQ(drawMiddle(), (std::vector<Color32>{kGreen, kGreen}));
+
+  // Two colours applied: drawn from a prepared copy, bottom row green, top row blue, kept once
+  // it has stayed the same for a few frames; a one-colour edit not applied then leaves that copy
+  // on screen.
+  setMiddle(kGreen, kBlue);
+  texture->setPixels32(pixels);
+  texture->apply();
+  for (int frame = 0; frame < 4; ++frame) EXPECT_EQ(drawMiddle(), (std::vector<Color32>{kGreen, kBlue}));
+  EXPECT_GT(device.uploadCount(), 0U);
+  for (const int i : {5, 6, 9, 10}) texture->editPixels()[static_cast<std::size_t>(i)] = kRed;
+  EXPECT_EQ(drawMiddle(), (std::vector<Color32>{kGreen, kBlue}));
 }
 
 TEST(RenderDevice, DrawsPartsOfTexturesAndMirrors) {
@@ -443,7 +516,8 @@ TEST(RenderDevice, ReadsAreasPartlyOffScreenAndSavesFrames) {
 
 TEST(RenderDevice, TexturesOutlivingTheirDeviceAreNotFreedTwice) {
   TextureRef texture = Texture::create(2, 2);
-  texture->setPixels32({kRed, kRed, kRed, kRed});
+  texture->setFilterMode(FilterMode::Point);
+  texture->setPixels32({kRed, kBlue, kBlue, kBlue});
   texture->apply();
   {
     auto first = HeadlessBackend::create(4, 4);

@@ -160,6 +160,9 @@ TEST_F(SceneDraw, AnIdleFrameUploadsNothing) {
   ASSERT_TRUE(backend);
   camera("Game Camera", {0.0F, 0.0F, -10.0F}, 5.0F);
   SpriteRenderer* red = block("red", kRed, {0, 0, 0}, 2, 2);
+  // Two colours, so the enlarged draw needs a copy of the texture (one colour is drawn as a fill).
+  red->sprite()->texture->setPixels32({kRed, kRed, kRed, kBlue});
+  red->sprite()->texture->apply();
   drawFrame(backend->device());
   std::uint64_t uploads = backend->device().uploadCount();
   EXPECT_EQ(uploads, 1U);

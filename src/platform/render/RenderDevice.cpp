@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/Log.h"
 #include "platform/render/SoftwareBlit.h"
@@ -99,6 +100,27 @@ constexpr std::size_t kKeptScreens = 1;
 
 // The flip of a part that is the level's pixels as stored, bottom row first, at their own size.
 constexpr int kAsStored = -1;
+
+// The colour of the w x h block at (u, v) of bottom-first `pixels` (rows `width` long) when every
+// texel there is that one opaque colour.
+std::optional<Color32> opaqueColourOf(const Color32* pixels, int width, int u, int v, int w, int h) {
+  const Color32 first = pixels[static_cast<std::size_t>(v) * static_cast<std::size_t>(width) + static_cast<std::size_t>(u)];
+  if (first.a != 255) return std::nullopt;
+  for (int row = v; row < v + h; ++row) {
+    const Color32* from = pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(u);
+    if (!std::all_of(from, from + w, [first](Color32 p) { return p == first; })) return std::nullopt;
+  }
+  return first;
+}
+
+// A texel colour modulated by a tint as the software renderer does: each channel times the
+// tint's, divided by 255 and rounded down.
+Color32 tinted(Color32 colour, Color32 by) {
+  auto modulate = [](std::uint8_t channel, std::uint8_t factor) {
+    return static_cast<std::uint8_t>(static_cast<unsigned>(channel) * factor / 255U);
+  };
+  return {modulate(colour.r, by.r), modulate(colour.g, by.g), modulate(colour.b, by.b), modulate(colour.a, by.a)};
+}
 
 }  // namespace
 
@@ -296,12 +318,14 @@ std::size_t RenderDevice::keptPartCount() const {
   return count;
 }
 
-SDL_Texture* RenderDevice::makePart(Texture& texture, const GpuTexture::Part& key) {
+SDL_Texture* RenderDevice::makePart(Texture& texture, const GpuTexture::Part& key, std::optional<Color32>& solid) {
   int sourceW = texture.width();
   int sourceH = texture.height();
   std::vector<Color32> reduced;
   if (key.level > 0 || !texture.hasPixels()) reduced = levelPixels(texture, key.level, sourceW, sourceH);
   const Color32* pixels = reduced.empty() ? texture.pixels32().data() : reduced.data();
+  solid = opaqueColourOf(pixels, sourceW, key.u, key.v, key.texelW, key.texelH);
+  if (solid) return nullptr;
   SDL_Texture* source = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sourceW, sourceH);
   if (source == nullptr) {
     logError("RenderDevice: cannot make a ", sourceW, " x ", sourceH, " texture: ", SDL_GetError());
@@ -431,14 +455,19 @@ void RenderDevice::dropPart(GpuTexture::Part& part) {
   if (part.texture != nullptr) SDL_DestroyTexture(part.texture);
   part.texture = nullptr;
   part.scaled = {};
+  part.solid.reset();
 }
 
-SDL_Texture* RenderDevice::part(Texture& texture, GpuTexture::Part key, bool& transient) {
+SDL_Texture* RenderDevice::part(Texture& texture, GpuTexture::Part key, bool& transient, std::optional<Color32>& solid) {
   GpuTexture::Part* found = nullptr;
   const PartUse use = usePart(texture, key, found);
   transient = use == PartUse::MakeForThisDraw;
+  solid = found->solid;
+  if (solid) return nullptr;
   if (use == PartUse::Kept) return found->texture;
-  SDL_Texture* made = makePart(texture, key);
+  SDL_Texture* made = makePart(texture, key, solid);
+  // One colour costs nothing to keep: it holds until the texture changes.
+  found->solid = solid;
   if (made != nullptr && use == PartUse::MakeAndKeep) {
     found->texture = made;
     keptBytes_ += bytesOf(*found);
@@ -493,12 +522,7 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
       int h = 0;
       colour = levelPixels(texture, 0, w, h)[static_cast<std::size_t>(v0 * w + u0)];
     }
-    Color32 by = Color32::from(tint);
-    auto modulate = [](std::uint8_t channel, std::uint8_t factor) {
-      return static_cast<std::uint8_t>(static_cast<unsigned>(channel) * factor / 255U);
-    };
-    fillBlended(target, {modulate(colour.r, by.r), modulate(colour.g, by.g), modulate(colour.b, by.b),
-                         modulate(colour.a, by.a)});
+    fillBlended(target, tinted(colour, Color32::from(tint)));
     return;
   }
   // Rows are uploaded top-first, so only a mirrored draw flips.
@@ -533,7 +557,9 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
         return;
       }
       bool transient = false;
-      SDL_Texture* prepared = part(texture, key, transient);
+      std::optional<Color32> solid;
+      SDL_Texture* prepared = part(texture, key, transient, solid);
+      if (solid && at.w > 0 && at.h > 0) fillSolid(at, *solid, {color.r, color.g, color.b, color.a});
       if (prepared == nullptr) return;
       SDL_SetTextureColorMod(prepared, color.r, color.g, color.b);
       SDL_SetTextureAlphaMod(prepared, color.a);
@@ -587,6 +613,14 @@ void RenderDevice::fillBlended(const SDL_FRect& target, Color32 colour) {
   const std::size_t rowBytes = static_cast<std::size_t>(drawn.w) * 4;
   const std::ptrdiff_t pitch = screen_->pitch;
   std::uint8_t* row = static_cast<std::uint8_t*>(screen_->pixels) + drawn.y * pitch + static_cast<std::ptrdiff_t>(drawn.x) * 4;
+  if (colour.a == 255) {
+    // Opaque: nothing of the pixel is left, every pixel becomes the colour.
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, &colour, sizeof pixel);
+    for (int rows = drawn.h; rows > 0; --rows, row += pitch) std::fill_n(reinterpret_cast<std::uint32_t*>(row), drawn.w, pixel);
+    SDL_UnlockSurface(screen_);
+    return;
+  }
   for (int rows = drawn.h; rows > 0; --rows, row += pitch) {
     for (std::size_t i = 0; i < rowBytes; i += 4) {
       for (std::size_t c = 0; c < 4; ++c) {
@@ -596,6 +630,13 @@ void RenderDevice::fillBlended(const SDL_FRect& target, Color32 colour) {
     }
   }
   SDL_UnlockSurface(screen_);
+}
+
+void RenderDevice::fillSolid(SDL_Rect at, Color32 colour, Color32 tint) {
+  // Texels of one opaque colour (a panel's middle) scale to that colour, and the fill blends the
+  // tinted colour with the arithmetic the copy would, without making or blending a copy.
+  fillBlended({static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w), static_cast<float>(at.h)},
+              tinted(colour, tint));
 }
 
 bool RenderDevice::drawableArea(SDL_Rect& bounds, SDL_Rect& viewport) const {
@@ -618,6 +659,10 @@ void RenderDevice::blitPart(Texture& texture, const GpuTexture::Part& key, SDL_R
   if (!drawableArea(bounds, viewport)) return;
   GpuTexture::Part* found = nullptr;
   const PartUse use = usePart(texture, key, found);
+  if (found->solid) {
+    fillSolid(at, *found->solid, tint);
+    return;
+  }
   // Stored rows were drawn turned over unless mirrored up: the part is turned as it is blended.
   const blit::Placement placed{at.x + viewport.x, at.y + viewport.y, key.w, key.h, (key.flip & SDL_FLIP_VERTICAL) != 0,
                                (key.flip & SDL_FLIP_HORIZONTAL) != 0, tint};
@@ -631,13 +676,19 @@ void RenderDevice::blitPart(Texture& texture, const GpuTexture::Part& key, SDL_R
     SDL_UnlockSurface(screen_);
     return;
   }
-  ++uploads_;  // the texture's pixels taken afresh, as an upload would
   // The level's rows as stored, bottom first, and the texels the part shows.
   int levelW = texture.width();
   int levelH = texture.height();
   std::vector<Color32> reduced;
   if (key.level > 0 || !texture.hasPixels()) reduced = levelPixels(texture, key.level, levelW, levelH);
   const Color32* level = reduced.empty() ? texture.pixels32().data() : reduced.data();
+  // One colour costs nothing to keep: it holds until the texture changes.
+  found->solid = opaqueColourOf(level, levelW, key.u, key.v, key.texelW, key.texelH);
+  if (found->solid) {
+    fillSolid(at, *found->solid, tint);
+    return;
+  }
+  ++uploads_;  // the texture's pixels taken afresh, as an upload would
   const blit::PixelView texels{level + static_cast<std::ptrdiff_t>(key.v) * levelW + key.u, levelW, key.texelW, key.texelH};
   const bool linear = texture.filterMode() == FilterMode::Bilinear && blit::scalesLinearly(texels);
   // A changing part drawn linearly is scaled row by row as it is blended; any other is made whole.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -38,7 +39,9 @@ class GpuTexture {
   // its drawn size and mirrored, ready to be blended (texture; nullptr while not kept), with the
   // texture revision it shows, the frame that revision was first drawn and the last frame it was.
   // A device that blends into its screen itself keeps the part scaled only, not mirrored, in
-  // `scaled` (rows in the level's order) instead of a texture.
+  // `scaled` (rows in the level's order) instead of a texture. `solid` holds the colour when the
+  // texels that revision showed there were all one opaque colour: then nothing is made, the draw
+  // is a fill.
   struct Part {
     int level, u, v, texelW, texelH, w, h, flip;
     std::uint64_t revision;
@@ -46,6 +49,7 @@ class GpuTexture {
     std::uint64_t lastFrame;
     SDL_Texture* texture;
     std::vector<Color32> scaled = {};
+    std::optional<Color32> solid = {};
   };
 
  private:
@@ -118,8 +122,8 @@ class RenderDevice {
   // Software renderer: the part `key` names (see makePart), kept while it is drawn frame after
   // frame, its texture stays the same and the kept parts stay within budget. A part not kept is
   // made for the draw and `transient` set: the caller frees it after drawing. nullptr when it
-  // cannot be made.
-  SDL_Texture* part(Texture& texture, GpuTexture::Part key, bool& transient);
+  // cannot be made, or when its texels are all one opaque colour: `solid` then holds it.
+  SDL_Texture* part(Texture& texture, GpuTexture::Part key, bool& transient, std::optional<Color32>& solid);
   // What a draw of a part does: draws the kept one, makes it and keeps it, or makes it for this
   // draw only.
   enum class PartUse { Kept, MakeAndKeep, MakeForThisDraw };
@@ -136,8 +140,13 @@ class RenderDevice {
   // the viewport's corner; false when nothing can be drawn.
   bool drawableArea(SDL_Rect& bounds, SDL_Rect& viewport) const;
   // Makes the part `key` names: the level's pixels as stored, or cut out, scaled and mirrored as
-  // the renderer does before it blends such a draw of them. nullptr when it cannot be made.
-  SDL_Texture* makePart(Texture& texture, const GpuTexture::Part& key);
+  // the renderer does before it blends such a draw of them. nullptr when it cannot be made, or
+  // when those texels are all one opaque colour (scaled and mirrored they stay that colour):
+  // `solid` then holds it.
+  SDL_Texture* makePart(Texture& texture, const GpuTexture::Part& key, std::optional<Color32>& solid);
+  // Draws a part whose texels are all `colour`, tinted, at `at` (SDL's top-down pixels): every
+  // pixel it covers comes out as a fill of the tinted colour gives it.
+  void fillSolid(SDL_Rect at, Color32 colour, Color32 tint);
   // Mirrors the w x h render target `target` (the current one) by `flip`; false on failure.
   bool mirrorTarget(SDL_Texture* target, int w, int h, int flip);
   // Blends the colour over `target` (SDL's top-down pixels) as SDL's blended fill does.
