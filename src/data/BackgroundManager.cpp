@@ -46,24 +46,19 @@ void BackgroundManager::apply() {
       }
     }
     if (match && platform::sceneBackdrop()) {
-      decodeOnly(match);
-      platform::setSceneBackdrop(match);
+      releaseOthers(match);
+      // One of the scene's own backgrounds is decoded while the scene takes its first step.
+      const bool fromScene = std::find(mstr_SkyboxKeys.begin(), mstr_SkyboxKeys.end(), key) != mstr_SkyboxKeys.end();
+      platform::setSceneBackdrop(match, fromScene ? "Data/Backdrop/" + key : std::string());
     }
   }
   mp_SceneCurrent = platform::SceneManager::activeScene();
 }
 
-void BackgroundManager::decodeOnly(const platform::MaterialRef& shown) {
+void BackgroundManager::releaseOthers(const platform::MaterialRef& shown) {
   for (const platform::MaterialRef& material : mp_Skybox) {
-    // Only the materials made from the scene's keys are decoded and released here.
+    // Only the materials made from the scene's keys are released here.
     if (std::find(mstr_SkyboxKeys.begin(), mstr_SkyboxKeys.end(), material->name()) == mstr_SkyboxKeys.end()) continue;
-    if (material != shown) {
-      material->setMainTexture(nullptr);
-    } else if (!material->mainTexture()) {
-      platform::TextureRef texture = platform::loadTexture("Data/Backdrop/" + material->name());
-      // Only ever drawn: the renderer's copy is enough.
-      if (texture) texture->releasePixelsOnUpload();
-      material->setMainTexture(std::move(texture));
-    }
+    if (material != shown) material->setMainTexture(nullptr);
   }
 }

@@ -34,8 +34,8 @@ class BackgroundManager : public CollectionManager {
   void onBecameInstance() override;
 
  private:
-  // Decodes the texture of the material about to be shown and releases those of the others.
-  void decodeOnly(const platform::MaterialRef& shown);
+  // Releases the textures of the scene's materials other than the one about to be shown.
+  void releaseOthers(const platform::MaterialRef& shown);
 
   static CollectionManager* pInstance;
   std::vector<std::string> mstr_SkyboxKeys;  // from the scene, made into mp_Skybox once

@@ -84,6 +84,42 @@ TEST_F(SceneFields, TheBackdropTextureIsDecodedWhenFirstDrawn) {
   EXPECT_FALSE(Material::named("Lazy")->mainTexture());  // replaced before any draw: never decoded
 }
 
+// A material the game chooses with a texture path is decoded on a worker thread until the first
+// draw takes it; a material with a texture keeps it, and a replaced choice is never handed over.
+TEST_F(SceneFields, AChosenBackdropIsDecodedAsideForTheFirstDraw) {
+  memory_->put("Data/Background/wide.png", encodePng(*Texture::create(6, 3)));
+  ASSERT_TRUE(load(R"({"objects": [{"name": "Backdrop", "components": [
+    {"type": "SceneBackdrop", "material": "Scene"}]}]})")) << errors_.text();
+  auto chosen = std::make_shared<Material>("Chosen");
+  setSceneBackdrop(chosen, "Data/Background/tile");
+  setSceneBackdrop(chosen, "Data/Background/tile");  // the same choice again: still one decode
+  EXPECT_FALSE(chosen->mainTexture());
+  ASSERT_EQ(drawnSceneBackdrop(), chosen);
+  ASSERT_TRUE(chosen->mainTexture());
+  EXPECT_EQ(chosen->mainTexture()->width(), 4);
+  EXPECT_EQ(chosen->mainTexture()->height(), 2);
+
+  const TextureRef kept = chosen->mainTexture();
+  setSceneBackdrop(chosen, "Data/Background/wide");
+  EXPECT_EQ(drawnSceneBackdrop()->mainTexture(), kept);
+
+  auto dropped = std::make_shared<Material>("Dropped");
+  auto second = std::make_shared<Material>("Second");
+  setSceneBackdrop(dropped, "Data/Background/tile");
+  setSceneBackdrop(second, "Data/Background/wide");
+  EXPECT_EQ(drawnSceneBackdrop(), second);
+  EXPECT_FALSE(dropped->mainTexture());
+  ASSERT_TRUE(second->mainTexture());
+  EXPECT_EQ(second->mainTexture()->width(), 6);
+  EXPECT_TRUE(errors_.lines.empty()) << errors_.text();
+
+  auto missing = std::make_shared<Material>("Missing");
+  setSceneBackdrop(missing, "Data/Background/none");
+  EXPECT_EQ(drawnSceneBackdrop(), missing);
+  EXPECT_FALSE(missing->mainTexture());
+  EXPECT_NE(errors_.text().find("no texture resource 'Data/Background/none' (.webp or .png)"), std::string::npos) << errors_.text();
+}
+
 TEST_F(SceneFields, BadFieldsAreNamedAndTheSceneIsNotBuilt) {
   struct Case {
     const char* component;

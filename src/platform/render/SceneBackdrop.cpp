@@ -13,7 +13,9 @@ struct Backdrop {
   MaterialRef material;
   ObjectRef owner;  // the object whose SceneBackdrop set it
   std::string texturePath;  // its texture, until decoded at the first draw
+  TextureDecode decoding;  // or its texture being decoded until the first draw
 };
+
 Backdrop& backdrop() {
   static Backdrop current;
   return current;
@@ -26,30 +28,45 @@ MaterialRef sceneBackdrop() {
   return backdrop().material;
 }
 
-void setSceneBackdrop(MaterialRef material) {
-  if (!backdrop().owner.alive()) {
+void setSceneBackdrop(MaterialRef material, const std::string& texturePath) {
+  Backdrop& current = backdrop();
+  if (!current.owner.alive()) {
     logWarning("setSceneBackdrop: the scene has no SceneBackdrop object; nothing changed");
     return;
   }
-  backdrop().material = std::move(material);
-  backdrop().texturePath.clear();
+  const bool onItsWay = current.decoding.started() && current.material == material && current.decoding.path() == texturePath;
+  current.material = std::move(material);
+  current.texturePath.clear();
+  if (onItsWay) return;
+  current.decoding = {};
+  if (current.material && !current.material->mainTexture() && !texturePath.empty()) {
+    current.decoding = TextureDecode::start(texturePath);
+  }
 }
 
 MaterialRef drawnSceneBackdrop() {
   MaterialRef material = sceneBackdrop();
-  std::string& path = backdrop().texturePath;
-  if (material && !path.empty()) {
-    if (TextureRef texture = loadTexture(path)) {
+  Backdrop& current = backdrop();
+  if (material && !current.texturePath.empty()) {
+    if (TextureRef texture = loadTexture(current.texturePath)) {
       texture->releasePixelsOnUpload();  // only ever drawn: the renderer's copy is enough
       material->setMainTexture(std::move(texture));
     }
-    path.clear();
+    current.texturePath.clear();
+  }
+  if (material && current.decoding.started()) {
+    TextureRef texture = current.decoding.take();
+    // A texture given to the material meanwhile stays.
+    if (texture && !material->mainTexture()) {
+      texture->releasePixelsOnUpload();
+      material->setMainTexture(std::move(texture));
+    }
   }
   return material;
 }
 
 void SceneBackdrop::awake() {
-  if (material_) backdrop() = {material_, objectRef(), texturePath_};
+  if (material_) backdrop() = {material_, objectRef(), texturePath_, {}};
 }
 
 void SceneBackdrop::onDestroy() {

@@ -16,9 +16,10 @@ MaterialRef sceneBackdrop();
 // so a backdrop the game replaces before then is never decoded at all.
 MaterialRef drawnSceneBackdrop();
 // Replaces the material of the current backdrop (null removes it for the rest of the scene).
-// A scene gets a backdrop only through a SceneBackdrop object: without one this logs a warning
-// and changes nothing.
-void setSceneBackdrop(MaterialRef material);
+// A material without a main texture gets the texture resource `texturePath` (if given) at the
+// first draw, decoded on a worker thread from now until then. A scene gets a backdrop only
+// through a SceneBackdrop object: without one this logs a warning and changes nothing.
+void setSceneBackdrop(MaterialRef material, const std::string& texturePath = {});
 
 // Sets the scene's backdrop while its object lives. Scene fields: "material" (a shared material
 // by name, required) and "texture" (a texture resource path given to that material as its main

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <string_view>
 #include <thread>
@@ -191,6 +192,38 @@ std::vector<TextureRef> loadSharedTextures(const std::vector<std::string>& paths
     if (!out[i]) out[i] = made[wanted[paths[i]]];
   }
   return out;
+}
+
+struct TextureDecode::State {
+  std::string path;
+  bool found = false;
+  std::future<Decoded> decoded;
+};
+
+TextureDecode TextureDecode::start(const std::string& path) {
+  TextureDecode decode;
+  decode.state_ = std::make_shared<State>();
+  decode.state_->path = path;
+  if (std::optional<Bytes> bytes = loadTextureFile(path)) {
+    decode.state_->found = true;
+    decode.state_->decoded = std::async(std::launch::async, [file = std::move(*bytes)] { return decodePixels(file); });
+  }
+  return decode;
+}
+
+const std::string& TextureDecode::path() const {
+  static const std::string none;
+  return state_ != nullptr ? state_->path : none;
+}
+
+TextureRef TextureDecode::take() {
+  if (state_ == nullptr) return nullptr;
+  const std::shared_ptr<State> state = std::move(state_);
+  if (!state->found) {
+    logError("loadTexture: no texture resource '", state->path, "' (.webp or .png)");
+    return nullptr;
+  }
+  return toTexture(state->decoded.get(), "'" + state->path + "'");
 }
 
 bool savePng(const Texture& texture, const std::string& filePath) {

@@ -1,6 +1,7 @@
 // PNG encoding and PNG or WebP decoding of textures, and texture resources by path.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,22 @@ TextureRef loadSharedTexture(const std::string& path);
 // loadSharedTexture for many paths at once (an element per path, nullptr for a missing or broken
 // one); the files not in use yet are decoded in parallel.
 std::vector<TextureRef> loadSharedTextures(const std::vector<std::string>& paths);
+// A texture resource decoded on a worker thread while the caller goes on.
+class TextureDecode {
+ public:
+  TextureDecode() = default;
+  // Reads the file at once (resource providers are not thread-safe) and starts decoding it.
+  static TextureDecode start(const std::string& path);
+  bool started() const { return state_ != nullptr; }
+  const std::string& path() const;
+  // The texture, applied (nullptr, logged as loadTexture logs, when it is missing or broken);
+  // waits for the worker. Once taken, the decode is no longer started.
+  TextureRef take();
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
 // Writes the texture as a PNG file at `filePath` (a real path, not a resource); false on failure.
 bool savePng(const Texture& texture, const std::string& filePath);
 
