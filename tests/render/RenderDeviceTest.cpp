@@ -236,10 +236,15 @@ TEST(RenderDevice, PartsBlendedIntoTheScreenMatchSdlsOwnCopies) {
     constexpr int kTexH = 7;
     std::vector<std::vector<Color32>> frames;
     for (int i = 0; i < 3; ++i) frames.push_back(noise(kTexW * kTexH));
-    // Whole runs of clear and opaque texels too, as pictures have.
+    // Whole runs of clear and opaque texels too, as pictures have: clear rows, opaque rows, and
+    // shapes with clear gaps and margins in their rows.
     for (int i = 0; i < kTexW * 2; ++i) {
       frames[0][static_cast<std::size_t>(i)].a = 0;
       frames[0][static_cast<std::size_t>(kTexW * 4 + i)].a = 255;
+    }
+    for (int y = 0; y < kTexH; ++y) {
+      for (const int x : {0, 4, 5, 6, 9, 10}) frames[1][static_cast<std::size_t>(y * kTexW + x)].a = 0;
+      if (y != 3) frames[2][static_cast<std::size_t>(y * kTexW + y)].a = 0;
     }
     struct Case {
       Rect uv;

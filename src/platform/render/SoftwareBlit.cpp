@@ -172,6 +172,60 @@ bool scaledRow(const PixelView& source, const LinearSteps& across, int sourceRow
   return true;
 }
 
+// Row `sourceRow` of `source` taken across to the scaled columns first..last: per column and
+// channel, the two texels it mixes weighted by (128 - weight, weight), not yet divided, into
+// out[(x - first) * 4 + channel]. Mixing two such rows by the row weights and shifting down by 14
+// is the same sum as mixing up first (see scaledRow), so the rows can be taken across once each.
+void acrossRow(const PixelView& source, const LinearSteps& across, int sourceRow, int first, int last, std::uint16_t* out) {
+  const Color32* line = source.pixels + static_cast<std::ptrdiff_t>(sourceRow) * source.stride;
+  int x = first;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  auto pixel = [&](int at) {
+    const int weight = across.weight[static_cast<std::size_t>(at)];
+    const __m128i pair = _mm_unpacklo_epi8(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + across.first[static_cast<std::size_t>(at)])), zero);
+    const __m128i sides = _mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8));
+    return _mm_madd_epi16(sides, _mm_set1_epi32((kWhole - weight) | weight << 16));
+  };
+  for (; x + 2 <= last + 1; x += 2) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<std::ptrdiff_t>(x - first) * 4),
+                     _mm_packs_epi32(pixel(x), pixel(x + 1)));
+  }
+#endif
+  for (; x <= last; ++x) {
+    const int weight = across.weight[static_cast<std::size_t>(x)];
+    const Color32 a = line[across.first[static_cast<std::size_t>(x)]];
+    const Color32 b = line[across.first[static_cast<std::size_t>(x)] + 1];
+    std::uint16_t* o = out + static_cast<std::ptrdiff_t>(x - first) * 4;
+    o[0] = static_cast<std::uint16_t>((kWhole - weight) * a.r + weight * b.r);
+    o[1] = static_cast<std::uint16_t>((kWhole - weight) * a.g + weight * b.g);
+    o[2] = static_cast<std::uint16_t>((kWhole - weight) * a.b + weight * b.b);
+    o[3] = static_cast<std::uint16_t>((kWhole - weight) * a.a + weight * b.a);
+  }
+}
+
+// n scaled pixels from two rows taken across, mixed by (128 - weight, weight) and shifted down.
+void mixRows(const std::uint16_t* top, const std::uint16_t* next, int n, int weight, Color32* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i by = _mm_set1_epi32((kWhole - weight) | weight << 16);
+  auto two = [&](int at) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + static_cast<std::ptrdiff_t>(at) * 4));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next + static_cast<std::ptrdiff_t>(at) * 4));
+    return _mm_packs_epi32(_mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), by), 14),
+                           _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), by), 14));
+  };
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two(i), two(i + 2)));
+#endif
+  for (; i < n; ++i) {
+    const std::uint16_t* t = top + static_cast<std::ptrdiff_t>(i) * 4;
+    const std::uint16_t* b = next + static_cast<std::ptrdiff_t>(i) * 4;
+    auto channel = [&](int c) { return static_cast<std::uint8_t>(((kWhole - weight) * t[c] + weight * b[c]) >> 14); };
+    out[i] = {channel(0), channel(1), channel(2), channel(3)};
+  }
+}
+
 // The part of the placement inside `area`; false when none is.
 bool visible(const Area& area, const Placement& at, Area& shown) {
   const int x0 = std::max(area.x, at.x);
@@ -234,22 +288,82 @@ void blendScaled(Color32* screen, int stride, const Area& area, const Placement&
   if (!visible(area, at, shown)) return;
   const LinearSteps across = linearSteps(source.width, at.w);
   const LinearSteps up = linearSteps(source.height, at.h);
+  // The runs of pixels that are not clear in each source row: only the scaled columns that mix
+  // one of them can show anything (pictures and pieces are mostly clear around their shapes).
+  std::vector<int> runStart(static_cast<std::size_t>(source.height) + 1, 0);
+  std::vector<std::pair<int, int>> runs;
+  for (int y = 0; y < source.height; ++y) {
+    runStart[static_cast<std::size_t>(y)] = static_cast<int>(runs.size());
+    const Color32* line = source.pixels + static_cast<std::ptrdiff_t>(y) * source.stride;
+    for (int x = 0; x < source.width;) {
+      while (x < source.width && line[x].a == 0) ++x;
+      const int begin = x;
+      while (x < source.width && line[x].a != 0) ++x;
+      if (x > begin) runs.emplace_back(begin, x);
+    }
+  }
+  runStart[static_cast<std::size_t>(source.height)] = static_cast<int>(runs.size());
   // The scaled columns that show, in the scaled part's order.
   const int first = at.reverse ? at.x + at.w - shown.x - shown.w : shown.x - at.x;
   const int last = first + shown.w - 1;
   std::vector<Color32> row(static_cast<std::size_t>(shown.w));
-  std::vector<std::uint16_t> mixed;
+  std::vector<std::pair<int, int>> spans;
+  // The last two source rows taken across the columns that show, and which rows they are.
+  const std::size_t acrossSize = static_cast<std::size_t>(shown.w) * 4;
+  std::vector<std::uint16_t> taken(acrossSize * 2);
+  int takenRow[2] = {-1, -1};
+  // Rows `sourceRow` and the one after, each taken across unless it is one of the last two.
+  auto takenAcross = [&](int sourceRow, const std::uint16_t*& top, const std::uint16_t*& next) {
+    const std::uint16_t* found[2] = {nullptr, nullptr};
+    for (int k = 0; k < 2; ++k) {
+      for (int j = 0; j < 2; ++j) {
+        if (takenRow[j] == sourceRow + k) found[k] = taken.data() + acrossSize * static_cast<std::size_t>(j);
+      }
+    }
+    for (int k = 0; k < 2; ++k) {
+      if (found[k] != nullptr) continue;
+      // The slot not holding the other row wanted.
+      const int other = found[1 - k] == nullptr ? -1 : static_cast<int>((found[1 - k] - taken.data()) / static_cast<std::ptrdiff_t>(acrossSize));
+      const int j = other == 0 ? 1 : other == 1 ? 0 : k;
+      takenRow[j] = sourceRow + k;
+      std::uint16_t* out = taken.data() + acrossSize * static_cast<std::size_t>(j);
+      acrossRow(source, across, sourceRow + k, first, last, out);
+      found[k] = out;
+    }
+    top = found[0];
+    next = found[1];
+  };
   for (int y = shown.y; y < shown.y + shown.h; ++y) {
     const int scaled = at.turnOver ? at.y + at.h - 1 - y : y - at.y;
-    if (!scaledRow(source, across, up.first[static_cast<std::size_t>(scaled)], up.weight[static_cast<std::size_t>(scaled)],
-                   first, last, row.data(), mixed)) {
-      continue;
-    }
-    Color32* to = screen + static_cast<std::ptrdiff_t>(y) * stride + shown.x;
-    if (at.reverse) {
-      blendRow(to, row.data() + shown.w - 1, shown.w, -1, at.tint);
-    } else {
-      blendRow(to, row.data(), shown.w, 1, at.tint);
+    const int sourceRow = up.first[static_cast<std::size_t>(scaled)];
+    // Scaled column x mixes source columns first[x] and first[x] + 1 of two rows: it can show
+    // something only where a run of either row starts at most one column after first[x].
+    spans.assign(runs.begin() + runStart[static_cast<std::size_t>(sourceRow)],
+                 runs.begin() + runStart[static_cast<std::size_t>(sourceRow) + 2]);
+    std::sort(spans.begin(), spans.end());
+    int done = first;
+    for (std::size_t i = 0; i < spans.size();) {
+      int begin = spans[i].first - 1;
+      int end = spans[i].second;
+      for (++i; i < spans.size() && spans[i].first - 1 <= end; ++i) end = std::max(end, spans[i].second);
+      // Scaled columns whose first source column lies in [begin, end - 1].
+      const int from = std::max(done, static_cast<int>(std::lower_bound(across.first.begin(), across.first.end(), begin) -
+                                                       across.first.begin()));
+      const int to = std::min(last, static_cast<int>(std::upper_bound(across.first.begin(), across.first.end(), end - 1) -
+                                                     across.first.begin()) - 1);
+      if (to < from) continue;
+      done = to + 1;
+      const int n = to - from + 1;
+      const std::uint16_t* top = nullptr;
+      const std::uint16_t* next = nullptr;
+      takenAcross(sourceRow, top, next);
+      const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(from - first) * 4;
+      mixRows(top + offset, next + offset, n, up.weight[static_cast<std::size_t>(scaled)], row.data());
+      if (at.reverse) {
+        blendRow(screen + static_cast<std::ptrdiff_t>(y) * stride + at.x + at.w - 1 - to, row.data() + n - 1, n, -1, at.tint);
+      } else {
+        blendRow(screen + static_cast<std::ptrdiff_t>(y) * stride + at.x + from, row.data(), n, 1, at.tint);
+      }
     }
   }
 }
