@@ -296,6 +296,77 @@ TEST(RenderDevice, PartsBlendedIntoTheScreenMatchSdlsOwnCopies) {
   SDL_FreeSurface(surface);
 }
 
+// Tinted draws blended into the screen's rows by the device, four pixels at a time where it can:
+// every colour and alpha, clear and opaque texels among them, over a noisy half-transparent
+// screen, made and then drawn from what was kept, upright and mirrored, as SDL's copy gives them.
+TEST(RenderDevice, TintedPartsBlendAsTheRendererDoesForEveryPixel) {
+  constexpr int kW = 53;
+  constexpr int kH = 41;
+  std::mt19937 random(11);
+  auto noise = [&](int count) {
+    std::vector<Color32> pixels(static_cast<std::size_t>(count));
+    for (Color32& p : pixels) {
+      const unsigned pick = random() % 4;
+      p = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+           static_cast<std::uint8_t>(pick == 0 ? 0 : pick == 1 ? 255 : random())};
+    }
+    return pixels;
+  };
+  const std::vector<Color32> texels = noise(23 * 17);
+  const std::vector<Color32> screenNoise = noise(kW * kH);
+  struct Case {
+    Rect screen;
+    Color tint;
+  };
+  const Case cases[] = {
+      {{1.5F, 2.2F, 47.3F, 36.1F}, {0.8F, 0.5F, 1.0F, 0.45F}},
+      {{1.5F, 2.2F, 47.3F, 36.1F}, {1.0F, 0.85F, 0.54F, 1.0F}},
+      {{50.0F, 3.0F, -46.0F, 35.0F}, {0.3F, 0.2F, 0.9F, 0.7F}},
+      {{0.0F, 0.0F, 46.0F, 34.0F}, {1.0F, 1.0F, 1.0F, 0.5F}},
+      {{-9.6F, 4.4F, 40.0F, 30.0F}, {0.02F, 1.0F, 0.4F, 0.99F}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Color32> shown[2];
+    for (const bool own : {false, true}) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+      ASSERT_NE(renderer, nullptr);
+      {
+        RenderDevice device(renderer, surface);
+        TextureRef texture = Texture::create(23, 17);
+        texture->setPixels32(texels);
+        texture->apply();
+        TextureRef backdrop = Texture::create(kW, kH);
+        backdrop->setPixels32(screenNoise);
+        backdrop->apply();
+        for (int frame = 0; frame < 6; ++frame) {
+          device.beginFrame();
+          device.clear(kGrey.toColor());
+          drawRect(device, *backdrop, 0, 0, kW, kH, Color::white());
+          if (own) {
+            device.drawTexture(*texture, {0, 0, 1, 1}, c.screen, c.tint);
+          } else {
+            drawStoredBottomFirst(renderer, *texture, {0, 0, 1, 1}, c.screen, c.tint, kH);
+          }
+          // The first frame makes the part, the last draws it from what was kept.
+          if (frame == 0 || frame == 5) {
+            const std::vector<Color32> pixels = device.readPixels(0, 0, kW, kH);
+            if (frame == 0) {
+              shown[own ? 1 : 0] = pixels;
+            } else {
+              EXPECT_EQ(pixels, shown[own ? 1 : 0]) << "kept, tint alpha " << c.tint.a;
+            }
+          }
+        }
+        texture->setGpu(nullptr);
+      }
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(surface);
+    }
+    EXPECT_EQ(shown[1], shown[0]) << "tint alpha " << c.tint.a;
+  }
+}
+
 // Pixels let go after the upload: the texture says it has none, refuses edits, and takes new
 // pixels again; a device that never held it cannot draw it and says so.
 TEST(RenderDevice, ATextureThatReleasedItsPixelsSaysSo) {

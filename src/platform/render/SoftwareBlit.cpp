@@ -74,6 +74,25 @@ inline __m128i blendPlain4(__m128i s, __m128i d) {
   return _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
                           half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
 }
+
+// A product of two channels (at most 255 x 255) divided by 255 and rounded down, in each lane.
+inline __m128i div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7); }
+
+// blendTinted on four pixels at once. Premultiplying by an alpha of 255 changes nothing and a clear
+// pixel leaves the screen as it is, so the same arithmetic serves every pixel without branches.
+inline __m128i blendTinted4(__m128i s, __m128i d, __m128i tint16) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  auto half = [&](__m128i s16, __m128i d16) {
+    const __m128i tinted = div255(_mm_mullo_epi16(s16, tint16));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xff), 0xff);
+    const __m128i weighted = div255(_mm_mullo_epi16(tinted, a));
+    const __m128i colour = _mm_or_si128(_mm_and_si128(alphaLanes, a), _mm_andnot_si128(alphaLanes, weighted));
+    return _mm_add_epi16(colour, div255(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+  };
+  return _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                          half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+}
 #endif
 
 // Blends n pixels from `from` (walking by `step`, 1 or -1) over `to`.
@@ -97,7 +116,17 @@ void blendRow(Color32* to, const Color32* from, int n, int step, Color32 tint) {
 #endif
     for (; i < n; ++i, from += step) blendPlain(to[i], *from);
   } else {
-    for (int i = 0; i < n; ++i, from += step) blendTinted(to[i], *from, tint);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i tint16 = _mm_set_epi16(tint.a, tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r);
+    for (; i + 4 <= n; i += 4, from += 4 * step) {
+      __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step > 0 ? from : from - 3));
+      if (step < 0) s = _mm_shuffle_epi32(s, 0x1b);
+      auto* at = reinterpret_cast<__m128i*>(to + i);
+      _mm_storeu_si128(at, blendTinted4(s, _mm_loadu_si128(at), tint16));
+    }
+#endif
+    for (; i < n; ++i, from += step) blendTinted(to[i], *from, tint);
   }
 }
 
