@@ -455,6 +455,7 @@ void RenderDevice::dropPart(GpuTexture::Part& part) {
   if (part.texture != nullptr) SDL_DestroyTexture(part.texture);
   part.texture = nullptr;
   part.scaled = {};
+  part.spans = {};
   part.solid.reset();
 }
 
@@ -672,7 +673,8 @@ void RenderDevice::blitPart(Texture& texture, const GpuTexture::Part& key, SDL_R
   SDL_RenderFlush(renderer_);
   if (use == PartUse::Kept) {
     SDL_LockSurface(screen_);
-    blit::blendPart(static_cast<Color32*>(screen_->pixels), stride, area, placed, {found->scaled.data(), key.w, key.w, key.h});
+    blit::blendPart(static_cast<Color32*>(screen_->pixels), stride, area, placed, {found->scaled.data(), key.w, key.w, key.h},
+                    &found->spans);
     SDL_UnlockSurface(screen_);
     return;
   }
@@ -723,6 +725,7 @@ void RenderDevice::blitPart(Texture& texture, const GpuTexture::Part& key, SDL_R
   }
   SDL_UnlockSurface(screen_);
   if (use == PartUse::MakeAndKeep) {
+    found->spans = blit::rowSpans({made.data(), key.w, key.w, key.h});
     found->scaled = std::move(made);
     keptBytes_ += bytesOf(*found);
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -49,6 +50,8 @@ class GpuTexture {
     std::uint64_t lastFrame;
     SDL_Texture* texture;
     std::vector<Color32> scaled = {};
+    // Per row of `scaled`, the columns from its first pixel that is not clear to its last.
+    std::vector<std::pair<int, int>> spans = {};
     std::optional<Color32> solid = {};
   };
 

@@ -301,14 +301,42 @@ void scaleLinear(const PixelView& source, int w, int h, std::vector<Color32>& ou
   }
 }
 
-void blendPart(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& part) {
+RowSpans rowSpans(const PixelView& part) {
+  RowSpans spans(static_cast<std::size_t>(part.height), {0, 0});
+  for (int y = 0; y < part.height; ++y) {
+    const Color32* line = part.pixels + static_cast<std::ptrdiff_t>(y) * part.stride;
+    int first = 0;
+    while (first < part.width && line[first].a == 0) ++first;
+    int end = part.width;
+    while (end > first && line[end - 1].a == 0) --end;
+    spans[static_cast<std::size_t>(y)] = {first, end};
+  }
+  return spans;
+}
+
+void blendPart(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& part,
+               const RowSpans* spans) {
   Area shown{};
   if (!visible(area, at, shown)) return;
+  // The part's columns that show, in its own order.
+  const int shownFirst = at.reverse ? at.x + at.w - shown.x - shown.w : shown.x - at.x;
+  const int shownLast = shownFirst + shown.w - 1;
   for (int y = shown.y; y < shown.y + shown.h; ++y) {
     const int row = at.turnOver ? at.y + at.h - 1 - y : y - at.y;
-    const int column = at.reverse ? at.x + at.w - 1 - shown.x : shown.x - at.x;
-    blendRow(screen + static_cast<std::ptrdiff_t>(y) * stride + shown.x,
-             part.pixels + static_cast<std::ptrdiff_t>(row) * part.stride + column, shown.w, at.reverse ? -1 : 1, at.tint);
+    int first = shownFirst;
+    int last = shownLast;
+    if (spans != nullptr) {
+      first = std::max(first, (*spans)[static_cast<std::size_t>(row)].first);
+      last = std::min(last, (*spans)[static_cast<std::size_t>(row)].second - 1);
+      if (last < first) continue;
+    }
+    const Color32* line = part.pixels + static_cast<std::ptrdiff_t>(row) * part.stride;
+    Color32* to = screen + static_cast<std::ptrdiff_t>(y) * stride;
+    if (at.reverse) {
+      blendRow(to + at.x + at.w - 1 - last, line + last, last - first + 1, -1, at.tint);
+    } else {
+      blendRow(to + at.x + first, line + first, last - first + 1, 1, at.tint);
+    }
   }
 }
 

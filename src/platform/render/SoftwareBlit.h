@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Texture.h"
@@ -54,8 +55,15 @@ struct Placement {
   Color32 tint;
 };
 
-// Blends `part` (already w x h) into `screen` (rows of `stride` pixels) as placed.
-void blendPart(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& part);
+// Per row of a part, the columns [first, end) from its first pixel that is not clear to its last
+// (first == end for a row all clear): what lies outside leaves the screen as it is.
+using RowSpans = std::vector<std::pair<int, int>>;
+RowSpans rowSpans(const PixelView& part);
+
+// Blends `part` (already w x h) into `screen` (rows of `stride` pixels) as placed, only within
+// `spans` when given.
+void blendPart(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& part,
+               const RowSpans* spans = nullptr);
 // Blends `source` scaled linearly to w x h into `screen` as placed, row by row, making only the rows
 // and columns that show.
 void blendScaled(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& source);
