@@ -65,6 +65,32 @@ TEST_F(SceneFields, CameraAndSpriteRendererReadTheirFields) {
   EXPECT_TRUE(tile->flipX());
 }
 
+// A sprite renderer's texture is decoded aside from the scene's reading: the sprite is there, at
+// the texture's size, for whoever asks first (a copy too); a file that is there but cannot be
+// decoded is logged then and leaves no sprite.
+TEST_F(SceneFields, SpriteTexturesAreDecodedAsideUntilFirstNeeded) {
+  memory_->put("Data/Background/broken.png", Bytes{'n', 'o', 't', ' ', 'p', 'n', 'g'});
+  ASSERT_TRUE(load(R"({"objects": [
+    {"name": "Tile", "components": [{"type": "SpriteRenderer", "texture": "Data/Background/tile", "pixelsPerUnit": 2}]},
+    {"name": "Copied", "components": [{"type": "SpriteRenderer", "texture": "Data/Background/tile"}]},
+    {"name": "Broken", "components": [{"type": "SpriteRenderer", "texture": "Data/Background/broken"}]}]})"))
+      << errors_.text();
+  EXPECT_TRUE(errors_.lines.empty()) << errors_.text();
+  auto* tile = GameObject::find("Tile")->getComponent<SpriteRenderer>();
+  ASSERT_TRUE(tile->sprite());
+  EXPECT_EQ(tile->sprite()->size(), (Vec2{2.0F, 1.0F}));
+  EXPECT_FLOAT_EQ(tile->worldRect().width, 2.0F);
+
+  GameObject* copy = GameObject::instantiate(*GameObject::find("Copied"));
+  auto* copied = copy->getComponent<SpriteRenderer>();
+  ASSERT_TRUE(copied->sprite());
+  EXPECT_EQ(copied->sprite(), GameObject::find("Copied")->getComponent<SpriteRenderer>()->sprite());
+  EXPECT_EQ(copied->sprite()->size(), (Vec2{0.04F, 0.02F}));
+
+  EXPECT_FALSE(GameObject::find("Broken")->getComponent<SpriteRenderer>()->sprite());
+  EXPECT_NE(errors_.text().find("Data/Background/broken"), std::string::npos) << errors_.text();
+}
+
 // A scene's backdrop texture is decoded at its first draw, so one the game replaces before then
 // costs nothing; the file is still checked when the scene is read.
 TEST_F(SceneFields, TheBackdropTextureIsDecodedWhenFirstDrawn) {

@@ -9,13 +9,26 @@ namespace platform {
 
 SpriteRenderer::SpriteRenderer(const SpriteRenderer& other)
     : Component(other),
-      sprite_(other.sprite_),
+      pivot_(other.pivot_),
+      pixelsPerUnit_(other.pixelsPerUnit_),
       shared_(other.shared_),
       own_(other.own_ ? std::make_shared<Material>(*other.own_) : nullptr),
       sortingOrder_(other.sortingOrder_),
       color_(other.color_),
       flipX_(other.flipX_),
-      flipY_(other.flipY_) {}
+      flipY_(other.flipY_) {
+  // A copy gets the finished sprite, never a share of the decode.
+  other.settle();
+  sprite_ = other.sprite_;
+}
+
+void SpriteRenderer::settle() const {
+  if (!pending_.started()) return;
+  const TextureRef texture = pending_.take();
+  if (!texture) return;  // logged by the decode
+  sprite_ = Sprite::create(texture, {0.0F, 0.0F, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
+                           pivot_, pixelsPerUnit_);
+}
 
 void SpriteRenderer::setSharedMaterial(MaterialRef material) {
   shared_ = material ? std::move(material) : Material::named("Default");
@@ -28,6 +41,7 @@ Material& SpriteRenderer::material() {
 }
 
 Rect SpriteRenderer::worldRect() const {
+  settle();
   Vec3 position = gameObject().position();
   if (!sprite_) return {position.x, position.y, 0.0F, 0.0F};
   Vec3 scale = gameObject().worldScale();
@@ -63,13 +77,15 @@ void SpriteRenderer::readFields(FieldReader& fields) {
     return;
   }
   if (!texturePath.empty()) {
-    TextureRef texture = loadTexture(texturePath);
-    if (!texture) {
+    TextureDecode decode = TextureDecode::start(texturePath);
+    if (!decode.found()) {
       fields.error("texture", "no texture resource '" + texturePath + "' (.webp or .png)");
       return;
     }
-    sprite_ = Sprite::create(texture, {0.0F, 0.0F, static_cast<float>(texture->width()),
-                                       static_cast<float>(texture->height())}, pivot, pixelsPerUnit);
+    sprite_.reset();
+    pending_ = std::move(decode);
+    pivot_ = pivot;
+    pixelsPerUnit_ = pixelsPerUnit;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/TextureFiles.h"
 
 namespace platform {
 
@@ -14,8 +15,14 @@ class SpriteRenderer : public Component {
   SpriteRenderer() = default;
   SpriteRenderer(const SpriteRenderer& other);
 
-  const SpriteRef& sprite() const { return sprite_; }
-  void setSprite(SpriteRef sprite) { sprite_ = std::move(sprite); }
+  const SpriteRef& sprite() const {
+    settle();
+    return sprite_;
+  }
+  void setSprite(SpriteRef sprite) {
+    pending_ = {};
+    sprite_ = std::move(sprite);
+  }
 
   // The material shared with other renderers (changing it changes them all).
   const MaterialRef& sharedMaterial() const { return shared_; }
@@ -45,11 +52,19 @@ class SpriteRenderer : public Component {
 
   // Scene fields: "texture" (a texture resource path; the sprite is the whole texture),
   // "pixelsPerUnit" (default 100), "pivot" ([x, y], default centre), "material" (a shared
-  // material by name), "sortingOrder", "color", "flipX", "flipY".
+  // material by name), "sortingOrder", "color", "flipX", "flipY". A missing texture file is a
+  // field fault; the file is decoded on a worker thread while the scene loads and runs, until the
+  // sprite is first needed (a file that cannot be decoded is logged then and leaves no sprite).
   void readFields(FieldReader& fields) override;
 
  private:
-  SpriteRef sprite_;
+  // Makes the sprite of the "texture" field once its decode is done, waiting for it if need be.
+  void settle() const;
+
+  mutable SpriteRef sprite_;
+  mutable TextureDecode pending_;  // the "texture" field's file, until the sprite is made
+  Vec2 pivot_{0.5F, 0.5F};         // the sprite's pivot and scale, for when it is made
+  float pixelsPerUnit_ = 100.0F;
   MaterialRef shared_ = Material::named("Default");
   std::shared_ptr<Material> own_;
   int sortingOrder_ = 0;

@@ -226,6 +226,8 @@ TextureDecode TextureDecode::start(const std::string& path) {
   return decode;
 }
 
+bool TextureDecode::found() const { return state_ != nullptr && state_->found; }
+
 const std::string& TextureDecode::path() const {
   static const std::string none;
   return state_ != nullptr ? state_->path : none;

@@ -33,6 +33,8 @@ class TextureDecode {
   // Reads the file at once (resource providers are not thread-safe) and starts decoding it.
   static TextureDecode start(const std::string& path);
   bool started() const { return state_ != nullptr; }
+  // False when the resource is missing (take() then logs it and gives nullptr).
+  bool found() const;
   const std::string& path() const;
   // The texture, applied (nullptr, logged as loadTexture logs, when it is missing or broken);
   // waits for the worker. Once taken, the decode is no longer started.
