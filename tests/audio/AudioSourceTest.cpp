@@ -2,9 +2,13 @@
 // pitch, activation and copies, and the scene fields.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "AudioFixture.h"
 #include "platform/base/Log.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -166,6 +170,32 @@ TEST_F(AudioSourceTest, ClipsByPath) {
   platform::setLogSink(previous);
   EXPECT_NE(logged.find("Sound/Effect/NONE"), std::string::npos);
   EXPECT_NE(logged.find("broken.wav"), std::string::npos);
+}
+
+// A sound in the assets folder is read from its file when first decoded, not when loaded: one whose
+// file has gone by then is logged and stays silent.
+TEST_F(AudioSourceTest, ClipsOnDiskAreReadWhenFirstDecoded) {
+  testing_support::TempDir folder{"tintaro-clips"};
+  std::filesystem::create_directories(folder.path() / "Sound");
+  for (const char* name : {"kept.wav", "gone.wav"}) {
+    const platform::Bytes wav = audiotest::toneWav(0.5F);
+    std::ofstream(folder.path() / "Sound" / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+  }
+  auto previous = platform::setResources(std::make_unique<platform::FolderResources>(folder.path().string()));
+  platform::ClipRef kept = platform::AudioClip::load("Sound/kept");
+  platform::ClipRef gone = platform::AudioClip::load("Sound/gone");
+  platform::setResources(std::move(previous));
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(gone, nullptr);
+  std::filesystem::remove(folder.path() / "Sound" / "gone.wav");
+  EXPECT_NEAR(kept->length(), 0.5F, 0.01F);
+
+  std::string logged;
+  auto sink = platform::setLogSink([&logged](platform::LogLevel, std::string_view text) { logged += text; });
+  EXPECT_EQ(gone->length(), 0.0F);
+  platform::setLogSink(sink);
+  EXPECT_NE(logged.find("gone.wav"), std::string::npos) << logged;
 }
 
 TEST_F(AudioSourceTest, SourcesSurviveAnOutputChange) {

@@ -45,6 +45,14 @@ ClipRef AudioClip::load(const std::string& path) {
     names = {path + ".wav", path + ".ogg"};
   }
   for (const std::string& name : names) {
+    // A sound on disk is read by the decoder when first played: a scene names every sound it may
+    // play, music tracks among them, and most of them are never played in a run.
+    if (std::optional<std::string> file = resources().filePath(name)) {
+      ClipRef clip = std::make_shared<AudioClip>(name, Bytes{});
+      clip->file_ = std::move(*file);
+      cache[path] = clip;
+      return clip;
+    }
     if (std::optional<Bytes> bytes = resources().read(name)) {
       ClipRef clip = std::make_shared<AudioClip>(name, std::move(*bytes));
       cache[path] = clip;
@@ -80,7 +88,8 @@ void AudioClip::release() {
 bool AudioClip::decode() {
   if (chunk_ != nullptr) return true;
   if (failed_ || !ensureAudioOpen()) return false;
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+  SDL_RWops* stream = !file_.empty() ? SDL_RWFromFile(file_.c_str(), "rb")
+                                      : SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
   chunk_ = stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr;
   AudioOutputFormat format;
   if (chunk_ == nullptr || !audioOutputFormat(format)) {

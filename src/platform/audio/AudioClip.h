@@ -18,7 +18,8 @@ class AudioClip {
  public:
   // The clip at a resource path: "Sound/Effect/BUTTON.wav", or without extension, which tries
   // ".wav" then ".ogg". Clips are shared: loading a path again gives the same clip while it lives.
-  // Null (and logged, naming the path) when there is no such resource.
+  // Null (and logged, naming the path) when there is no such resource. A clip from a file on disk
+  // reads it when first decoded.
   static ClipRef load(const std::string& path);
   // A clip from bytes held in memory (tests); `name` is used in messages.
   static ClipRef fromBytes(std::string name, Bytes bytes);
@@ -42,7 +43,8 @@ class AudioClip {
   bool decode();
 
   std::string name_;
-  Bytes bytes_;
+  Bytes bytes_;       // the encoded sound, or
+  std::string file_;  // the file on disk holding it
   Mix_Chunk* chunk_ = nullptr;
   bool failed_ = false;
   float length_ = 0.0F;
