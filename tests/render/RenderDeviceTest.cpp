@@ -55,6 +55,26 @@ TEST(RenderDevice, DownscaledFilteredTexturesAreAveraged) {
   EXPECT_EQ(device.readPixels(8, 8, 1, 1)[0], kBlue);
 }
 
+// An opaque texture drawn at its size is copied without blending; given clear texels and drawn
+// only from a smaller copy afterwards, it must blend again and leave the screen showing through.
+TEST(RenderDevice, ATextureThatStopsBeingOpaqueBlendsWhenDrawnSmaller) {
+  auto backend = HeadlessBackend::create(16, 16);
+  ASSERT_TRUE(backend);
+  RenderDevice& device = backend->device();
+  constexpr int kSize = 64;
+  TextureRef texture = Texture::create(kSize, kSize);
+  texture->setFilterMode(FilterMode::Bilinear);
+  texture->setPixels32(std::vector<Color32>(static_cast<std::size_t>(kSize * kSize), kBlue));
+  texture->apply();
+  drawRect(device, *texture, 0, 0, kSize, kSize, Color::white());
+  ASSERT_EQ(device.readPixels(8, 8, 1, 1)[0], kBlue);
+  texture->setPixels32(std::vector<Color32>(static_cast<std::size_t>(kSize * kSize), Color32{}));
+  texture->apply();
+  device.clear(kRed.toColor());
+  drawRect(device, *texture, 0, 0, 16, 16, Color::white());
+  EXPECT_EQ(device.readPixels(8, 8, 1, 1)[0], kRed);
+}
+
 // The draw as the software renderer made it from a copy stored bottom row first: the texel
 // rectangle counted from the bottom, every draw not mirrored up turned over vertically.
 void drawStoredBottomFirst(SDL_Renderer* renderer, const Texture& texture, Rect uv, Rect screen, Color tint, int screenH) {

@@ -574,8 +574,11 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
   SDL_Texture* source = smaller(texture, level);
   if (source == nullptr) return;
   const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-  // Blending an opaque pixel gives that pixel, so an opaque copy (a backdrop) is copied outright.
-  SDL_SetTextureBlendMode(source, texture.gpu()->opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // Blending an opaque pixel gives that pixel, so an opaque copy (a backdrop) is copied outright;
+  // what was learnt at the last upload holds only while the texture has not changed since.
+  const GpuTexture& gpu = *texture.gpu();
+  const bool opaque = gpu.opaque && gpu.uploadedRevision == texture.revision();
+  SDL_SetTextureBlendMode(source, opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(source, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(source, color.a);
   if (SDL_RenderCopyExF(renderer_, source, &texels, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0) {
