@@ -316,6 +316,85 @@ TEST(RenderDevice, PartsBlendedIntoTheScreenMatchSdlsOwnCopies) {
   SDL_FreeSurface(surface);
 }
 
+// A screen large enough that the device splits its copies, blends and fills into bands of rows on
+// several threads: a noise backdrop copied opaque (tinted and clipped too), a part enlarged and
+// mirrored, made for each draw and then kept, and a dimming fill over it all, each as SDL's own
+// copies and fills make them.
+TEST(RenderDevice, LargeDrawsSplitIntoBandsMatchSdlsOwn) {
+  constexpr int kW = 720;
+  constexpr int kH = 540;
+  auto backend = HeadlessBackend::create(kW, kH);
+  ASSERT_TRUE(backend);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    RenderDevice sdlCopies(renderer);  // knows no surface: every draw goes through SDL
+    std::mt19937 random(23);
+    auto noise = [&random](int n, bool opaque) {
+      std::vector<Color32> out(static_cast<std::size_t>(n));
+      for (Color32& p : out) {
+        const unsigned pick = random() % 4;
+        p = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+             static_cast<std::uint8_t>(opaque || pick == 1 ? 255 : pick == 0 ? 0 : random())};
+      }
+      return out;
+    };
+    const std::vector<Color32> backdropTexels = noise(kW * kH, true);
+    constexpr int kTexW = 97;
+    constexpr int kTexH = 61;
+    std::vector<std::vector<Color32>> partTexels;
+    for (int i = 0; i < 3; ++i) partTexels.push_back(noise(kTexW * kTexH, false));
+    struct Case {
+      Color backdropTint;
+      const Rect* clip;
+      Rect uv;
+      Rect screen;
+      Color tint;
+    };
+    const Rect clip{31.4F, 17.6F, 600.0F, 470.0F};
+    const Case cases[] = {
+        {Color::white(), nullptr, {0, 0, 1, 1}, {3.5F, -20.2F, 713.3F, 590.9F}, Color::white()},
+        {{0.6F, 0.9F, 0.3F, 1.0F}, &clip, {1, 0, -1, 1}, {-15.0F, 6.0F, 700.0F, 500.0F}, {0.8F, 0.5F, 1.0F, 0.7F}},
+        {{1.0F, 0.7F, 0.85F, 1.0F}, nullptr, {0.1F, 0.2F, 0.8F, 0.7F}, {700.0F, 530.0F, -650.0F, -510.0F}, Color::white()},
+    };
+    auto run = [&](RenderDevice& device) {
+      std::vector<Color32> shown;
+      TextureRef backdrop = Texture::create(kW, kH);
+      backdrop->setPixels32(backdropTexels);
+      backdrop->apply();
+      TextureRef dim = Texture::create(1, 1);
+      dim->setPixels32({Color32{20, 30, 40, 150}});
+      dim->apply();
+      for (const Case& c : cases) {
+        TextureRef part = Texture::create(kTexW, kTexH);
+        // Changed in each of three frames (made for each draw), then the same for four (kept).
+        for (int frame = 0; frame < 7; ++frame) {
+          if (frame < 3) {
+            part->setPixels32(partTexels[static_cast<std::size_t>(frame)]);
+            part->apply();
+          }
+          device.beginFrame();
+          device.clear(kGrey.toColor());
+          device.setClip(c.clip);
+          drawRect(device, *backdrop, 0, 0, kW, kH, c.backdropTint);
+          device.drawTexture(*part, c.uv, c.screen, c.tint);
+          if (frame == 6) drawRect(device, *dim, -100, -100, kW + 200, kH + 200, {1, 1, 1, 0.8F});
+          device.setClip(nullptr);
+          if (frame == 0 || frame >= 5) {
+            const std::vector<Color32> now = device.readPixels(0, 0, kW, kH);
+            shown.insert(shown.end(), now.begin(), now.end());
+          }
+        }
+      }
+      return shown;
+    };
+    EXPECT_EQ(run(backend->device()), run(sdlCopies));
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 // Tinted draws blended into the screen's rows by the device, four pixels at a time where it can:
 // every colour and alpha, clear and opaque texels among them, over a noisy half-transparent
 // screen, made and then drawn from what was kept, upright and mirrored, as SDL's copy gives them.
@@ -388,7 +467,8 @@ TEST(RenderDevice, TintedPartsBlendAsTheRendererDoesForEveryPixel) {
 }
 
 // Pixels let go after the upload: the texture says it has none, refuses edits, and takes new
-// pixels again; a device that never held it cannot draw it and says so.
+// pixels again; a device that never held it cannot draw it and says so. Copied opaque at its own
+// size into the headless screen, it is drawn from its pixels, so they stay.
 TEST(RenderDevice, ATextureThatReleasedItsPixelsSaysSo) {
   auto backend = HeadlessBackend::create(4, 4);
   ASSERT_TRUE(backend);
@@ -397,7 +477,13 @@ TEST(RenderDevice, ATextureThatReleasedItsPixelsSaysSo) {
   texture->releasePixelsOnUpload();
   texture->apply();
   EXPECT_TRUE(texture->hasPixels());  // until the renderer has them
+  const std::uint64_t uploads = backend->device().uploadCount();
   drawRect(backend->device(), *texture, 0, 0, 2, 2, Color::white());
+  EXPECT_TRUE(texture->hasPixels());
+  EXPECT_EQ(backend->device().uploadCount(), uploads);
+  EXPECT_EQ(backend->device().readPixels(1, 1, 1, 1)[0], kRed);
+  // Blended, it is drawn from the renderer's copy.
+  drawRect(backend->device(), *texture, 0, 0, 2, 2, {1, 1, 1, 0.5F});
   EXPECT_FALSE(texture->hasPixels());
   EXPECT_TRUE(texture->pixels32().empty());
   EXPECT_TRUE(texture->getPixels().empty());

@@ -217,6 +217,7 @@ SDL_Texture* RenderDevice::topFirst(Texture& texture) {
     const std::vector<Color32>& pixels = texture.pixels32();
     updateTopFirst(gpu->texture_, pixels.data(), texture.width(), texture.height());
     gpu->opaque = std::all_of(pixels.begin(), pixels.end(), [](Color32 p) { return p.a == 255; });
+    gpu->opaqueRevision = texture.revision();
     ++uploads_;
   }
   SDL_SetTextureScaleMode(gpu->texture_, scaleModeOf(texture));
@@ -570,6 +571,11 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
       if (transient) SDL_DestroyTexture(prepared);
       return;
     }
+    if (level == 0 && blitsItself_ && color.a == 255 && texture.hasPixels() && opaqueNow(texture) &&
+        SDL_GetRenderTarget(renderer_) == nullptr) {
+      copyOpaque(texture, at, {color.r, color.g, color.b, color.a});
+      return;
+    }
   }
   SDL_Texture* source = smaller(texture, level);
   if (source == nullptr) return;
@@ -577,7 +583,7 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
   // Blending an opaque pixel gives that pixel, so an opaque copy (a backdrop) is copied outright;
   // what was learnt at the last upload holds only while the texture has not changed since.
   const GpuTexture& gpu = *texture.gpu();
-  const bool opaque = gpu.opaque && gpu.uploadedRevision == texture.revision();
+  const bool opaque = gpu.opaque && gpu.opaqueRevision == texture.revision();
   SDL_SetTextureBlendMode(source, opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(source, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(source, color.a);
@@ -606,33 +612,34 @@ void RenderDevice::fillBlended(const SDL_FRect& target, Color32 colour) {
   if (SDL_IntersectRect(&area, &bounds, &drawn) == SDL_FALSE) return;
   // Earlier draws are still queued in the renderer; they land first.
   SDL_RenderFlush(renderer_);
-  // Per channel: the colour weighted by its alpha, plus the pixel weighted by what is left, each
-  // product divided by 255 and rounded down (the alpha channel the same way).
-  const auto keep = static_cast<std::uint16_t>(255 - colour.a);
-  const std::array<std::uint16_t, 4> add{static_cast<std::uint16_t>(colour.r * colour.a / 255U),
-                                         static_cast<std::uint16_t>(colour.g * colour.a / 255U),
-                                         static_cast<std::uint16_t>(colour.b * colour.a / 255U), colour.a};
   SDL_LockSurface(screen_);
-  // Bounds held apart from the bytes written, so the compiler can vectorise the row loop.
-  const std::size_t rowBytes = static_cast<std::size_t>(drawn.w) * 4;
-  const std::ptrdiff_t pitch = screen_->pitch;
-  std::uint8_t* row = static_cast<std::uint8_t*>(screen_->pixels) + drawn.y * pitch + static_cast<std::ptrdiff_t>(drawn.x) * 4;
-  if (colour.a == 255) {
-    // Opaque: nothing of the pixel is left, every pixel becomes the colour.
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel, &colour, sizeof pixel);
-    for (int rows = drawn.h; rows > 0; --rows, row += pitch) std::fill_n(reinterpret_cast<std::uint32_t*>(row), drawn.w, pixel);
-    SDL_UnlockSurface(screen_);
-    return;
+  blit::fillBlended(static_cast<Color32*>(screen_->pixels), screen_->pitch / 4, {drawn.x, drawn.y, drawn.w, drawn.h}, colour);
+  SDL_UnlockSurface(screen_);
+}
+
+bool RenderDevice::opaqueNow(Texture& texture) {
+  GpuTexture& gpu = *texture.gpu();
+  if (gpu.opaqueRevision != texture.revision() && texture.hasPixels()) {
+    const std::vector<Color32>& pixels = texture.pixels32();
+    gpu.opaque = std::all_of(pixels.begin(), pixels.end(), [](Color32 p) { return p.a == 255; });
+    gpu.opaqueRevision = texture.revision();
   }
-  for (int rows = drawn.h; rows > 0; --rows, row += pitch) {
-    for (std::size_t i = 0; i < rowBytes; i += 4) {
-      for (std::size_t c = 0; c < 4; ++c) {
-        const auto weighted = static_cast<std::uint16_t>(keep * row[i + c]);
-        row[i + c] = static_cast<std::uint8_t>(weighted / 255U + add[c]);
-      }
-    }
-  }
+  return gpu.opaque && gpu.opaqueRevision == texture.revision();
+}
+
+void RenderDevice::copyOpaque(Texture& texture, SDL_Rect at, Color32 tint) {
+  SDL_Rect bounds{};
+  SDL_Rect viewport{};
+  if (!drawableArea(bounds, viewport)) return;
+  // Blending opaque pixels replaces what lies below with each pixel tinted, which is what the
+  // unblended copy gives; the stored rows are bottom first, so the part is turned over.
+  const blit::Placement placed{at.x + viewport.x, at.y + viewport.y, texture.width(), texture.height(), true, false, tint};
+  const blit::PixelView pixels{texture.pixels32().data(), texture.width(), texture.width(), texture.height()};
+  // Earlier draws are still queued in the renderer; they land first.
+  SDL_RenderFlush(renderer_);
+  SDL_LockSurface(screen_);
+  blit::blendPart(static_cast<Color32*>(screen_->pixels), screen_->pitch / 4, {bounds.x, bounds.y, bounds.w, bounds.h},
+                  placed, pixels);
   SDL_UnlockSurface(screen_);
 }
 

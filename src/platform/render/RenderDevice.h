@@ -32,9 +32,10 @@ class GpuTexture {
 
   SDL_Texture* texture() const { return texture_; }
   std::uint64_t uploadedRevision = ~std::uint64_t{0};
-  // Whether every pixel of the last upload was opaque: drawn untinted or with an opaque tint, such
-  // a texture covers what lies below, so it is copied without blending.
+  // Whether every pixel of the texture at revision `opaqueRevision` was opaque: drawn untinted or
+  // with an opaque tint, such a texture covers what lies below, so it is copied without blending.
   bool opaque = false;
+  std::uint64_t opaqueRevision = ~std::uint64_t{0};
 
   // A scaled or mirrored part of the texture as the software renderer draws it: cut out, scaled to
   // its drawn size and mirrored, ready to be blended (texture; nullptr while not kept), with the
@@ -152,6 +153,12 @@ class RenderDevice {
   void fillSolid(SDL_Rect at, Color32 colour, Color32 tint);
   // Mirrors the w x h render target `target` (the current one) by `flip`; false on failure.
   bool mirrorTarget(SDL_Texture* target, int w, int h, int flip);
+  // Whether every pixel of the texture is opaque now, judged from its pixels when it changed.
+  bool opaqueNow(Texture& texture);
+  // Copies the opaque texture (with its pixels) at its own size to `at` (SDL's top-down pixels),
+  // tinted by an opaque `tint`, straight into the screen's rows: the pixels SDL's unblended copy
+  // gives, without a texture of that size uploaded for it.
+  void copyOpaque(Texture& texture, SDL_Rect at, Color32 tint);
   // Blends the colour over `target` (SDL's top-down pixels) as SDL's blended fill does.
   void fillBlended(const SDL_FRect& target, Color32 colour);
 

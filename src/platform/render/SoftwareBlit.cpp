@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/render/RowBands.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -321,23 +323,25 @@ void blendPart(Color32* screen, int stride, const Area& area, const Placement& a
   // The part's columns that show, in its own order.
   const int shownFirst = at.reverse ? at.x + at.w - shown.x - shown.w : shown.x - at.x;
   const int shownLast = shownFirst + shown.w - 1;
-  for (int y = shown.y; y < shown.y + shown.h; ++y) {
-    const int row = at.turnOver ? at.y + at.h - 1 - y : y - at.y;
-    int first = shownFirst;
-    int last = shownLast;
-    if (spans != nullptr) {
-      first = std::max(first, (*spans)[static_cast<std::size_t>(row)].first);
-      last = std::min(last, (*spans)[static_cast<std::size_t>(row)].second - 1);
-      if (last < first) continue;
+  inRowBands(shown.h, static_cast<std::int64_t>(shown.w) * shown.h, [&](int bandFirst, int bandEnd) {
+    for (int y = shown.y + bandFirst; y < shown.y + bandEnd; ++y) {
+      const int row = at.turnOver ? at.y + at.h - 1 - y : y - at.y;
+      int first = shownFirst;
+      int last = shownLast;
+      if (spans != nullptr) {
+        first = std::max(first, (*spans)[static_cast<std::size_t>(row)].first);
+        last = std::min(last, (*spans)[static_cast<std::size_t>(row)].second - 1);
+        if (last < first) continue;
+      }
+      const Color32* line = part.pixels + static_cast<std::ptrdiff_t>(row) * part.stride;
+      Color32* to = screen + static_cast<std::ptrdiff_t>(y) * stride;
+      if (at.reverse) {
+        blendRow(to + at.x + at.w - 1 - last, line + last, last - first + 1, -1, at.tint);
+      } else {
+        blendRow(to + at.x + first, line + first, last - first + 1, 1, at.tint);
+      }
     }
-    const Color32* line = part.pixels + static_cast<std::ptrdiff_t>(row) * part.stride;
-    Color32* to = screen + static_cast<std::ptrdiff_t>(y) * stride;
-    if (at.reverse) {
-      blendRow(to + at.x + at.w - 1 - last, line + last, last - first + 1, -1, at.tint);
-    } else {
-      blendRow(to + at.x + first, line + first, last - first + 1, 1, at.tint);
-    }
-  }
+  });
 }
 
 void blendScaled(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& source) {
@@ -363,66 +367,95 @@ void blendScaled(Color32* screen, int stride, const Area& area, const Placement&
   // The scaled columns that show, in the scaled part's order.
   const int first = at.reverse ? at.x + at.w - shown.x - shown.w : shown.x - at.x;
   const int last = first + shown.w - 1;
-  std::vector<Color32> row(static_cast<std::size_t>(shown.w));
-  std::vector<std::pair<int, int>> spans;
-  // The last two source rows taken across the columns that show, and which rows they are.
-  const std::size_t acrossSize = static_cast<std::size_t>(shown.w) * 4;
-  std::vector<std::uint16_t> taken(acrossSize * 2);
-  int takenRow[2] = {-1, -1};
-  // Rows `sourceRow` and the one after, each taken across unless it is one of the last two.
-  auto takenAcross = [&](int sourceRow, const std::uint16_t*& top, const std::uint16_t*& next) {
-    const std::uint16_t* found[2] = {nullptr, nullptr};
-    for (int k = 0; k < 2; ++k) {
-      for (int j = 0; j < 2; ++j) {
-        if (takenRow[j] == sourceRow + k) found[k] = taken.data() + acrossSize * static_cast<std::size_t>(j);
+  inRowBands(shown.h, static_cast<std::int64_t>(shown.w) * shown.h, [&](int bandFirst, int bandEnd) {
+    std::vector<Color32> row(static_cast<std::size_t>(shown.w));
+    std::vector<std::pair<int, int>> spans;
+    // The last two source rows taken across the columns that show, and which rows they are: each
+    // band keeps its own.
+    const std::size_t acrossSize = static_cast<std::size_t>(shown.w) * 4;
+    std::vector<std::uint16_t> taken(acrossSize * 2);
+    int takenRow[2] = {-1, -1};
+    // Rows `sourceRow` and the one after, each taken across unless it is one of the last two.
+    auto takenAcross = [&](int sourceRow, const std::uint16_t*& top, const std::uint16_t*& next) {
+      const std::uint16_t* found[2] = {nullptr, nullptr};
+      for (int k = 0; k < 2; ++k) {
+        for (int j = 0; j < 2; ++j) {
+          if (takenRow[j] == sourceRow + k) found[k] = taken.data() + acrossSize * static_cast<std::size_t>(j);
+        }
+      }
+      for (int k = 0; k < 2; ++k) {
+        if (found[k] != nullptr) continue;
+        // The slot not holding the other row wanted.
+        const int other = found[1 - k] == nullptr ? -1 : static_cast<int>((found[1 - k] - taken.data()) / static_cast<std::ptrdiff_t>(acrossSize));
+        const int j = other == 0 ? 1 : other == 1 ? 0 : k;
+        takenRow[j] = sourceRow + k;
+        std::uint16_t* out = taken.data() + acrossSize * static_cast<std::size_t>(j);
+        acrossRow(source, across, sourceRow + k, first, last, out);
+        found[k] = out;
+      }
+      top = found[0];
+      next = found[1];
+    };
+    for (int y = shown.y + bandFirst; y < shown.y + bandEnd; ++y) {
+      const int scaled = at.turnOver ? at.y + at.h - 1 - y : y - at.y;
+      const int sourceRow = up.first[static_cast<std::size_t>(scaled)];
+      // Scaled column x mixes source columns first[x] and first[x] + 1 of two rows: it can show
+      // something only where a run of either row starts at most one column after first[x].
+      spans.assign(runs.begin() + runStart[static_cast<std::size_t>(sourceRow)],
+                   runs.begin() + runStart[static_cast<std::size_t>(sourceRow) + 2]);
+      std::sort(spans.begin(), spans.end());
+      int done = first;
+      for (std::size_t i = 0; i < spans.size();) {
+        int begin = spans[i].first - 1;
+        int end = spans[i].second;
+        for (++i; i < spans.size() && spans[i].first - 1 <= end; ++i) end = std::max(end, spans[i].second);
+        // Scaled columns whose first source column lies in [begin, end - 1].
+        const int from = std::max(done, static_cast<int>(std::lower_bound(across.first.begin(), across.first.end(), begin) -
+                                                         across.first.begin()));
+        const int to = std::min(last, static_cast<int>(std::upper_bound(across.first.begin(), across.first.end(), end - 1) -
+                                                       across.first.begin()) - 1);
+        if (to < from) continue;
+        done = to + 1;
+        const int n = to - from + 1;
+        const std::uint16_t* top = nullptr;
+        const std::uint16_t* next = nullptr;
+        takenAcross(sourceRow, top, next);
+        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(from - first) * 4;
+        mixRows(top + offset, next + offset, n, up.weight[static_cast<std::size_t>(scaled)], row.data());
+        if (at.reverse) {
+          blendRow(screen + static_cast<std::ptrdiff_t>(y) * stride + at.x + at.w - 1 - to, row.data() + n - 1, n, -1, at.tint);
+        } else {
+          blendRow(screen + static_cast<std::ptrdiff_t>(y) * stride + at.x + from, row.data(), n, 1, at.tint);
+        }
       }
     }
-    for (int k = 0; k < 2; ++k) {
-      if (found[k] != nullptr) continue;
-      // The slot not holding the other row wanted.
-      const int other = found[1 - k] == nullptr ? -1 : static_cast<int>((found[1 - k] - taken.data()) / static_cast<std::ptrdiff_t>(acrossSize));
-      const int j = other == 0 ? 1 : other == 1 ? 0 : k;
-      takenRow[j] = sourceRow + k;
-      std::uint16_t* out = taken.data() + acrossSize * static_cast<std::size_t>(j);
-      acrossRow(source, across, sourceRow + k, first, last, out);
-      found[k] = out;
-    }
-    top = found[0];
-    next = found[1];
-  };
-  for (int y = shown.y; y < shown.y + shown.h; ++y) {
-    const int scaled = at.turnOver ? at.y + at.h - 1 - y : y - at.y;
-    const int sourceRow = up.first[static_cast<std::size_t>(scaled)];
-    // Scaled column x mixes source columns first[x] and first[x] + 1 of two rows: it can show
-    // something only where a run of either row starts at most one column after first[x].
-    spans.assign(runs.begin() + runStart[static_cast<std::size_t>(sourceRow)],
-                 runs.begin() + runStart[static_cast<std::size_t>(sourceRow) + 2]);
-    std::sort(spans.begin(), spans.end());
-    int done = first;
-    for (std::size_t i = 0; i < spans.size();) {
-      int begin = spans[i].first - 1;
-      int end = spans[i].second;
-      for (++i; i < spans.size() && spans[i].first - 1 <= end; ++i) end = std::max(end, spans[i].second);
-      // Scaled columns whose first source column lies in [begin, end - 1].
-      const int from = std::max(done, static_cast<int>(std::lower_bound(across.first.begin(), across.first.end(), begin) -
-                                                       across.first.begin()));
-      const int to = std::min(last, static_cast<int>(std::upper_bound(across.first.begin(), across.first.end(), end - 1) -
-                                                     across.first.begin()) - 1);
-      if (to < from) continue;
-      done = to + 1;
-      const int n = to - from + 1;
-      const std::uint16_t* top = nullptr;
-      const std::uint16_t* next = nullptr;
-      takenAcross(sourceRow, top, next);
-      const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(from - first) * 4;
-      mixRows(top + offset, next + offset, n, up.weight[static_cast<std::size_t>(scaled)], row.data());
-      if (at.reverse) {
-        blendRow(screen + static_cast<std::ptrdiff_t>(y) * stride + at.x + at.w - 1 - to, row.data() + n - 1, n, -1, at.tint);
-      } else {
-        blendRow(screen + static_cast<std::ptrdiff_t>(y) * stride + at.x + from, row.data(), n, 1, at.tint);
+  });
+}
+
+void fillBlended(Color32* screen, int stride, const Area& area, Color32 colour) {
+  if (area.w <= 0 || area.h <= 0) return;
+  const auto keep = static_cast<std::uint16_t>(255 - colour.a);
+  const std::uint16_t add[4] = {static_cast<std::uint16_t>(colour.r * colour.a / 255U),
+                                static_cast<std::uint16_t>(colour.g * colour.a / 255U),
+                                static_cast<std::uint16_t>(colour.b * colour.a / 255U), colour.a};
+  inRowBands(area.h, static_cast<std::int64_t>(area.w) * area.h, [&](int first, int end) {
+    for (int y = area.y + first; y < area.y + end; ++y) {
+      Color32* line = screen + static_cast<std::ptrdiff_t>(y) * stride + area.x;
+      if (colour.a == 255) {
+        std::fill_n(line, area.w, colour);
+        continue;
+      }
+      // Bounds held apart from the bytes written, so the compiler can vectorise the loop.
+      auto* bytes = reinterpret_cast<std::uint8_t*>(line);
+      const std::size_t rowBytes = static_cast<std::size_t>(area.w) * 4;
+      for (std::size_t i = 0; i < rowBytes; i += 4) {
+        for (std::size_t c = 0; c < 4; ++c) {
+          const auto weighted = static_cast<std::uint16_t>(keep * bytes[i + c]);
+          bytes[i + c] = static_cast<std::uint8_t>(weighted / 255U + add[c]);
+        }
       }
     }
-  }
+  });
 }
 
 }  // namespace platform::blit

@@ -1,0 +1,23 @@
+// Large pixel work split by rows over the caller and a few helper threads, so a full-screen blend
+// takes a fraction of its time while every row is still made by exactly the same code.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::blit {
+
+// How many helper threads band work may use besides the caller (0 on a single core).
+int bandHelpers();
+
+// Calls work(first, end) for bands of rows [first, end) that together cover [0, rows) once each,
+// and returns when all are done. Work of fewer than about two bands' worth of `pixels` (in all),
+// or started while another thread is using the helpers, runs whole on the caller. Bands run at the
+// same time, so work must write only its own rows and read nothing another band writes.
+void runInBands(int rows, std::int64_t pixels, void (*call)(const void* work, int first, int end), const void* work);
+
+template <typename Work>
+void inRowBands(int rows, std::int64_t pixels, const Work& work) {
+  runInBands(rows, pixels, [](const void* w, int first, int end) { (*static_cast<const Work*>(w))(first, end); }, &work);
+}
+
+}  // namespace platform::blit
