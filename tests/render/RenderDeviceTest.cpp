@@ -445,6 +445,7 @@ TEST(RenderDevice, TintedPartsBlendAsTheRendererDoesForEveryPixel) {
           if (own) {
             device.drawTexture(*texture, {0, 0, 1, 1}, c.screen, c.tint);
           } else {
+            device.endFrame();  // what the device holds lands before SDL's own copy
             drawStoredBottomFirst(renderer, *texture, {0, 0, 1, 1}, c.screen, c.tint, kH);
           }
           // The first frame makes the part, the last draws it from what was kept.
@@ -769,6 +770,118 @@ TEST(RenderDevice, BlendedFillsMatchSdlsOwnFill) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+// A frame's draws are held and drawn at its end, each only where no opaque fill drawn after it
+// covers the screen: the screen must come out as the same draws made at once give it, frame after
+// frame (once a part is known to be one colour it covers too), for opaque fills over blends and
+// scaled parts, partly off screen, under a clip, tinted not quite opaquely, with draws after them,
+// with a texture changed or let go in the middle of the frame and the screen read in the middle.
+TEST(RenderDevice, HeldFramesGiveThePixelsOfDrawsMadeAtOnce) {
+  constexpr int kW = 48;
+  constexpr int kH = 40;
+  enum class Do { Draw, Clip, NoClip, Clear, Edit, Drop, Read };
+  // The textures: 0 noise (filtered), 1 a red frame round a blue middle (point), 2 one opaque
+  // texel, 3 one half-clear texel, 4 noise the size of the screen.
+  struct Step {
+    Do what;
+    int texture = 0;
+    Rect uv = {};
+    Rect screen = {};
+    Color tint = {};
+  };
+  const Rect all{0, 0, 1, 1};
+  const Rect middle{0.25F, 0.25F, 0.5F, 0.5F};
+  const Color white = Color::white();
+  const Color dim{0.1F, 0.1F, 0.2F, 0.6F};
+  const Step backdrop{Do::Draw, 4, all, {0, 0, kW, kH}, white};
+  const Step dimmed{Do::Draw, 3, all, {-30, -20, 120, 90}, dim};
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"an opaque fill over a blend", {backdrop, dimmed, {Do::Draw, 2, all, {10.6F, 8.3F, 20.2F, 14.9F}, white}}},
+      {"a one-colour part over a scaled part",
+       {backdrop, {Do::Draw, 0, all, {3.5F, 2.5F, 40, 33}, {1, 0.8F, 0.6F, 0.9F}}, dimmed, {Do::Draw, 1, middle, {10, 8, 22, 17}, white}}},
+      {"mirrored and partly off screen",
+       {backdrop, {Do::Draw, 0, all, {-10, -6, 40, 30}, white}, dimmed, {Do::Draw, 1, middle, {25, 50, -30, -30}, {0.9F, 1, 0.7F, 1}}}},
+      {"under a clip",
+       {backdrop, dimmed, {Do::Clip, 0, {}, {12.4F, 10, 16, 12.6F}, {}}, {Do::Draw, 2, all, {0, 0, kW, kH}, white}, {Do::NoClip},
+        {Do::Draw, 0, all, {20, 4, 25, 30}, white}}},
+      {"tinted not quite opaquely",
+       {backdrop, {Do::Draw, 0, all, {2, 2, 44, 36}, white}, dimmed, {Do::Draw, 1, middle, {8, 6, 30, 25}, {1, 1, 1, 0.8F}},
+        {Do::Draw, 2, all, {4, 4, 36, 30}, {1, 1, 1, 0.99F}}, {Do::Draw, 3, all, {6, 6, 30, 24}, white}}},
+      {"draws after the cover",
+       {backdrop, dimmed, {Do::Draw, 1, middle, {6, 5, 34, 28}, white}, {Do::Draw, 0, all, {10, 9, 20, 19}, {0.5F, 1, 1, 0.7F}},
+        dimmed, {Do::Draw, 2, all, {16, 12, 6, 6}, white}}},
+      {"three covers, a clear between",
+       {backdrop, {Do::Draw, 2, all, {0, 0, 20, 40}, white}, dimmed, {Do::Clear}, {Do::Draw, 0, all, {1, 1, 46, 38}, white},
+        {Do::Draw, 2, all, {30, 0, 18, 40}, {0.2F, 0.6F, 0.9F, 1}}, dimmed, {Do::Draw, 1, middle, {5, 10, 30, 20}, white},
+        {Do::Draw, 2, all, {12, 2, 4, 36}, white}}},
+      {"a texture changed, one let go and the screen read",
+       {backdrop, {Do::Draw, 0, all, {0, 0, 30, 30}, white}, {Do::Read}, {Do::Edit, 0}, {Do::Draw, 0, all, {18, 10, 30, 30}, white},
+        {Do::Draw, 3, all, {5, 5, 20, 20}, white}, {Do::Drop, 3}, {Do::Draw, 2, all, {0, 20, 48, 4}, white}}},
+  };
+  std::mt19937 random(3);
+  auto noise = [&](int count) {
+    std::vector<Color32> pixels(static_cast<std::size_t>(count));
+    for (Color32& p : pixels) {
+      p = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+           static_cast<std::uint8_t>(random() % 3 == 0 ? 255 : random())};
+    }
+    return pixels;
+  };
+  const std::vector<Color32> texels = noise(9 * 7);
+  const std::vector<Color32> edited = noise(9 * 7);
+  const std::vector<Color32> screen = noise(kW * kH);
+  std::vector<Color32> framed(16, kRed);
+  for (const int i : {5, 6, 9, 10}) framed[static_cast<std::size_t>(i)] = kBlue;
+  for (const Case& c : cases) {
+    // Four frames each, held between beginFrame and endFrame or drawn at once.
+    auto run = [&](bool held) {
+      auto backend = HeadlessBackend::create(kW, kH);
+      RenderDevice& device = backend->device();
+      std::vector<Color32> shown;
+      // The same textures every frame, so what was learnt of them holds; one edited or let go in a
+      // frame is as it was again at the next.
+      std::vector<TextureRef> textures = {Texture::create(9, 7, texels), Texture::create(4, 4, framed), Texture::create(1, 1, {kBlue}),
+                                          nullptr, Texture::create(kW, kH, screen)};
+      textures[1]->setFilterMode(FilterMode::Point);
+      for (int frame = 0; frame < 4; ++frame) {
+        if (textures[0]->pixels32() != texels) {
+          textures[0]->setPixels32(texels);
+          textures[0]->apply();
+        }
+        if (!textures[3]) textures[3] = Texture::create(1, 1, {Color32{200, 90, 30, 128}});
+        if (held) device.beginFrame();
+        device.clear(kGrey.toColor());
+        for (const Step& step : c.steps) {
+          switch (step.what) {
+            case Do::Draw: device.drawTexture(*textures[static_cast<std::size_t>(step.texture)], step.uv, step.screen, step.tint); break;
+            case Do::Clip: device.setClip(&step.screen); break;
+            case Do::NoClip: device.setClip(nullptr); break;
+            case Do::Clear: device.clear({0.3F, 0.5F, 0.1F, 0.4F}); break;
+            case Do::Edit:
+              textures[static_cast<std::size_t>(step.texture)]->setPixels32(edited);
+              textures[static_cast<std::size_t>(step.texture)]->apply();
+              break;
+            case Do::Drop: textures[static_cast<std::size_t>(step.texture)].reset(); break;
+            case Do::Read: {
+              const std::vector<Color32> now = device.readPixels(0, 0, kW, kH);
+              shown.insert(shown.end(), now.begin(), now.end());
+              break;
+            }
+          }
+        }
+        if (held) device.endFrame();
+        const std::vector<Color32> now = device.readPixels(0, 0, kW, kH);
+        shown.insert(shown.end(), now.begin(), now.end());
+      }
+      return shown;
+    };
+    EXPECT_EQ(run(true), run(false)) << c.what;
+  }
 }
 
 }  // namespace

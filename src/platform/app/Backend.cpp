@@ -5,7 +5,7 @@
 
 namespace platform {
 
-TextureRef captureScreen(const RenderDevice& device) {
+TextureRef captureScreen(RenderDevice& device) {
   int w = device.width();
   int h = device.height();
   TextureRef texture = Texture::create(w, h);
@@ -13,7 +13,7 @@ TextureRef captureScreen(const RenderDevice& device) {
   return texture;
 }
 
-bool saveScreenshot(const RenderDevice& device, const std::string& filePath) {
+bool saveScreenshot(RenderDevice& device, const std::string& filePath) {
   TextureRef frame = captureScreen(device);
   return frame->width() > 0 && savePng(*frame, filePath);
 }

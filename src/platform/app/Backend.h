@@ -96,8 +96,8 @@ class HeadlessBackend final : public Backend {
 };
 
 // Copies the whole screen into a new texture (bottom row first).
-TextureRef captureScreen(const RenderDevice& device);
+TextureRef captureScreen(RenderDevice& device);
 // Writes the present frame as a PNG file; false (and a log line) on failure.
-bool saveScreenshot(const RenderDevice& device, const std::string& filePath);
+bool saveScreenshot(RenderDevice& device, const std::string& filePath);
 
 }  // namespace platform

@@ -91,6 +91,7 @@ void drawFrame(RenderDevice& device) {
   if (cameras.empty()) device.clear(Color::black());
   for (const Camera* camera : cameras) drawCamera(device, *camera, renderers);
   if (uiPass()) uiPass()(device);
+  device.endFrame();
 }
 
 void setUiPass(std::function<void(RenderDevice&)> pass) { uiPass() = std::move(pass); }

@@ -122,7 +122,162 @@ Color32 tinted(Color32 colour, Color32 by) {
   return {modulate(colour.r, by.r), modulate(colour.g, by.g), modulate(colour.b, by.b), modulate(colour.a, by.a)};
 }
 
+// What a draw shows and where: the level it reads (see drawTexture) and that level's size, the
+// whole texels [u0, u1) x [v0, v1) counted from its bottom-left, the target in SDL's top-down
+// pixels, and whether it is mirrored across and up.
+struct DrawShape {
+  int level, sourceW, sourceH, u0, u1, v0, v1;
+  SDL_FRect target;
+  bool mirrorX, mirrorY;
+};
+
+DrawShape shapeOf(const Texture& texture, Rect uv, Rect screen, int screenHeight) {
+  // Drawn at half its size or less, a filtered texture is drawn from a copy averaged down to
+  // within twice the drawn size; sampling the full one would skip texels and alias.
+  int level = 0;
+  if (texture.filterMode() == FilterMode::Bilinear) {
+    const float across = std::fabs(uv.width) * static_cast<float>(texture.width()) / std::fabs(screen.width);
+    const float up = std::fabs(uv.height) * static_cast<float>(texture.height()) / std::fabs(screen.height);
+    for (float shrink = std::min(across, up); shrink >= 2.0F && level < kMaxSmaller; shrink *= 0.5F) ++level;
+  }
+  int sourceW = texture.width();
+  int sourceH = texture.height();
+  for (int i = 0; i < level; ++i) {
+    sourceW = std::max(1, (sourceW + 1) / 2);
+    sourceH = std::max(1, (sourceH + 1) / 2);
+  }
+  // A whole-texel source rectangle drawn with a copy: unrotated sprites need nothing more, and
+  // the software renderer's copy samples exactly where the window's does.
+  auto texel = [](float coordinate, int size) {
+    return std::clamp(static_cast<int>(std::lround(coordinate * static_cast<float>(size))), 0, size);
+  };
+  int u0 = texel(uv.xMin(), sourceW);
+  int u1 = texel(uv.xMax(), sourceW);
+  int v0 = texel(uv.yMin(), sourceH);
+  int v1 = texel(uv.yMax(), sourceH);
+  // A part thinner than a texel still shows the texel it falls in.
+  if (u1 == u0) {
+    u1 = std::min(u0 + 1, sourceW);
+    u0 = u1 - 1;
+  }
+  if (v1 == v0) {
+    v1 = std::min(v0 + 1, sourceH);
+    v0 = v1 - 1;
+  }
+  const SDL_FRect target{screen.xMin(), static_cast<float>(screenHeight) - screen.yMax(), std::fabs(screen.width),
+                         std::fabs(screen.height)};
+  // Rows are uploaded top-first, so only a mirrored draw flips.
+  return {level, sourceW, sourceH, u0, u1, v0, v1, target, (screen.width < 0.0F) != (uv.width < 0.0F),
+          (screen.height < 0.0F) != (uv.height < 0.0F)};
+}
+
+// Whether a draw of `shape` is one texel stretched, drawn as a fill.
+bool isOneTexel(const DrawShape& shape) { return shape.level == 0 && shape.u1 - shape.u0 == 1 && shape.v1 - shape.v0 == 1; }
+
+// Where the software renderer draws `target`: the rectangle truncated to whole pixels.
+SDL_Rect truncated(const SDL_FRect& target) {
+  return {static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w), static_cast<int>(target.h)};
+}
+
+// The part a software draw of `shape` at `at` is made from (see RenderDevice::part), or nothing
+// when it is a plain copy of the whole texture at its size.
+std::optional<GpuTexture::Part> partOf(const DrawShape& shape, const SDL_Rect& at) {
+  const int texelW = shape.u1 - shape.u0;
+  const int texelH = shape.v1 - shape.v0;
+  const bool whole = texelW == shape.sourceW && texelH == shape.sourceH;
+  if (whole && !shape.mirrorX && !shape.mirrorY && at.w == texelW && at.h == texelH) return std::nullopt;
+  // Such a draw of the copy stored bottom row first, as it was before, was a copy mirrored
+  // vertically unless mirrored up, which the software renderer scales and mirrors into new
+  // surfaces every time before blending. It is prepared once instead (the same pixels), and
+  // then only blended while the texture stays the same.
+  const int flip = (shape.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (shape.mirrorY ? 0 : SDL_FLIP_VERTICAL);
+  // Mirrored up only: that was a plain copy of the stored rows; drawn so again, from a copy in
+  // that order.
+  if (flip == 0) return GpuTexture::Part{shape.level, 0, 0, shape.sourceW, shape.sourceH, shape.sourceW, shape.sourceH, kAsStored, 0, 0, 0, nullptr};
+  return GpuTexture::Part{shape.level, shape.u0, shape.v0, texelW, texelH, at.w, at.h, flip, 0, 0, 0, nullptr};
+}
+
+// The pixels SDL's software fill of `target` covers: the corner truncated, at least one pixel each
+// way, moved by the viewport's corner and cut to `bounds` (see RenderDevice::drawableArea).
+bool fillArea(const SDL_FRect& target, const SDL_Rect& bounds, const SDL_Rect& viewport, SDL_Rect& drawn) {
+  const SDL_Rect area{static_cast<int>(target.x) + viewport.x, static_cast<int>(target.y) + viewport.y,
+                      std::max(static_cast<int>(target.w), 1), std::max(static_cast<int>(target.h), 1)};
+  return SDL_IntersectRect(&area, &bounds, &drawn) == SDL_TRUE;
+}
+
+// The clip rectangle SDL is given for `area` (pixels, origin bottom-left, rounded to whole pixels)
+// on a screen `height` pixels high.
+SDL_Rect clipRectOf(const Rect& area, int height) {
+  const int x0 = static_cast<int>(std::lround(area.xMin()));
+  const int x1 = static_cast<int>(std::lround(area.xMax()));
+  const int y0 = static_cast<int>(std::lround(area.yMin()));
+  const int y1 = static_cast<int>(std::lround(area.yMax()));
+  // An empty clip rectangle would mean "no clip" to SDL; keep a one-pixel one off screen instead.
+  return x1 > x0 && y1 > y0 ? SDL_Rect{x0, height - y1, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+}
+
+// Appends the parts of `from` outside `hole` to `out`: at most four, the bands above and below it
+// and the two sides between them.
+void appendOutside(SDL_Rect from, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
+  SDL_Rect inside{};
+  if (SDL_IntersectRect(&from, &hole, &inside) == SDL_FALSE) {
+    out.push_back(from);
+    return;
+  }
+  const int right = from.x + from.w;
+  const int insideRight = inside.x + inside.w;
+  const int insideBottom = inside.y + inside.h;
+  if (inside.y > from.y) out.push_back({from.x, from.y, from.w, inside.y - from.y});
+  if (insideBottom < from.y + from.h) out.push_back({from.x, insideBottom, from.w, from.y + from.h - insideBottom});
+  if (inside.x > from.x) out.push_back({from.x, inside.y, inside.x - from.x, inside.h});
+  if (insideRight < right) out.push_back({insideRight, inside.y, right - insideRight, inside.h});
+}
+
+bool samePart(const GpuTexture::Part& p, const GpuTexture::Part& key) {
+  return p.level == key.level && p.u == key.u && p.v == key.v && p.texelW == key.texelW && p.texelH == key.texelH &&
+         p.w == key.w && p.h == key.h && p.flip == key.flip;
+}
+
 }  // namespace
+
+// A frame's clears, draws and clip changes in the order they were asked for (a clear has no
+// texture, a clip change holds the clip or nothing in `clip`), and while they are drawn the parts
+// of the screen the one being drawn shows.
+struct RenderDevice::Held {
+  enum class Kind { Clear, Draw, Clip };
+  struct Draw {
+    Kind kind;
+    Texture* texture;
+    Rect uv;
+    Rect screen;
+    Color tint;
+    std::optional<Rect> clip = {};
+    // The renderer's clip while it is drawn (nothing: the whole screen), and where its pieces of
+    // the screen start in `pieces` and how many there are (-1: all of the screen).
+    std::optional<SDL_Rect> clipped = {};
+    std::size_t firstPiece = 0;
+    int pieceCount = -1;
+  };
+  std::vector<Draw> draws;
+  std::vector<SDL_Rect> pieces;
+  // While drawing: the pieces the draw being drawn shows.
+  const SDL_Rect* shown = nullptr;
+  int shownCount = -1;
+  bool holding = false;
+  bool drawing = false;
+};
+
+template <class Draw>
+void RenderDevice::forEachShown(const SDL_Rect& bounds, Draw&& draw) const {
+  if (held_ == nullptr || held_->shownCount < 0) {
+    draw(bounds);
+    return;
+  }
+  for (int i = 0; i < held_->shownCount; ++i) {
+    SDL_Rect piece{};
+    if (SDL_IntersectRect(&bounds, &held_->shown[i], &piece) == SDL_TRUE) draw(piece);
+  }
+}
 
 GpuTexture::~GpuTexture() {
   if (device_ == nullptr) return;
@@ -141,6 +296,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* screen) : render
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   blitsItself_ = software_ && screen_ != nullptr && screen_->format->format == SDL_PIXELFORMAT_RGBA32 &&
                  screen_->pitch % 4 == 0;
+  if (blitsItself_) held_ = std::make_unique<Held>();
 }
 
 RenderDevice::~RenderDevice() {
@@ -156,6 +312,10 @@ RenderDevice::~RenderDevice() {
     gpu->texture_ = nullptr;
   }
   if (gCurrent == this) gCurrent = nullptr;
+}
+
+void GpuTexture::beforeTextureChange() {
+  if (device_ != nullptr) device_->drawHeld();
 }
 
 RenderDevice* RenderDevice::current() { return gCurrent; }
@@ -176,6 +336,14 @@ int RenderDevice::height() const {
 }
 
 void RenderDevice::clear(Color color) {
+  if (held_ == nullptr || !held_->holding) {
+    clearNow(color);
+    return;
+  }
+  held_->draws.push_back({Held::Kind::Clear, nullptr, {}, {}, color});
+}
+
+void RenderDevice::clearNow(Color color) {
   SDL_Color c = toSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
@@ -299,6 +467,7 @@ SDL_Texture* RenderDevice::smaller(Texture& texture, int level) {
 }
 
 void RenderDevice::beginFrame() {
+  drawHeld();
   ++frame_;
   for (GpuTexture* gpu : live_) {
     std::erase_if(gpu->parts_, [this](const GpuTexture::Part& part) {
@@ -308,6 +477,105 @@ void RenderDevice::beginFrame() {
       return true;
     });
   }
+  if (held_ != nullptr) held_->holding = true;
+}
+
+void RenderDevice::endFrame() {
+  drawHeld();
+  if (held_ != nullptr) held_->holding = false;
+}
+
+void RenderDevice::drawHeld() {
+  if (held_ == nullptr || held_->drawing || held_->draws.empty()) return;
+  Held& held = *held_;
+  held.drawing = true;
+  // The renderer's clip at each draw: as it stands, then as the held changes set it.
+  std::optional<SDL_Rect> clip;
+  if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+    SDL_Rect rect{};
+    SDL_RenderGetClipRect(renderer_, &rect);
+    clip = rect;
+  }
+  for (Held::Draw& draw : held.draws) {
+    if (draw.kind == Held::Kind::Clip) clip = draw.clip ? std::optional<SDL_Rect>(clipRectOf(*draw.clip, height())) : std::nullopt;
+    draw.clipped = clip;
+  }
+  // From the last draw back: each is drawn only on the screen outside the two largest opaque
+  // covers drawn after it (a clear covers the whole screen). Whatever it draws inside them is
+  // overwritten, whatever lies between, so leaving it out changes no pixel.
+  const SDL_Rect whole{0, 0, screen_->w, screen_->h};
+  std::array<SDL_Rect, 2> covers{};
+  std::size_t coverCount = 0;
+  held.pieces.clear();
+  std::size_t firstPiece = 0;
+  int pieceCount = -1;
+  for (std::size_t i = held.draws.size(); i-- > 0;) {
+    Held::Draw& draw = held.draws[i];
+    draw.firstPiece = firstPiece;
+    draw.pieceCount = pieceCount;
+    SDL_Rect cover = whole;
+    if (draw.kind == Held::Kind::Clip || (draw.kind == Held::Kind::Draw && !coverOf(i, cover))) continue;
+    auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+    if (coverCount < covers.size()) {
+      covers[coverCount++] = cover;
+    } else {
+      SDL_Rect& smaller = area(covers[0]) <= area(covers[1]) ? covers[0] : covers[1];
+      if (area(cover) <= area(smaller)) continue;
+      smaller = cover;
+    }
+    // The whole screen cut by each cover in turn; the pieces of the last cut are what shows.
+    std::size_t begin = held.pieces.size();
+    held.pieces.push_back(whole);
+    for (std::size_t c = 0; c < coverCount; ++c) {
+      const std::size_t end = held.pieces.size();
+      for (std::size_t p = begin; p < end; ++p) appendOutside(held.pieces[p], covers[c], held.pieces);
+      begin = end;
+    }
+    firstPiece = begin;
+    pieceCount = static_cast<int>(held.pieces.size() - begin);
+  }
+  for (const Held::Draw& draw : held.draws) {
+    held.shown = held.pieces.data() + draw.firstPiece;
+    held.shownCount = draw.pieceCount;
+    switch (draw.kind) {
+      case Held::Kind::Clear: clearNow(draw.tint); break;
+      case Held::Kind::Draw: drawNow(*draw.texture, draw.uv, draw.screen, draw.tint); break;
+      case Held::Kind::Clip: setClipNow(draw.clip ? &*draw.clip : nullptr); break;
+    }
+  }
+  held.shown = nullptr;
+  held.shownCount = -1;
+  held.draws.clear();
+  held.drawing = false;
+}
+
+bool RenderDevice::coverOf(std::size_t at, SDL_Rect& cover) {
+  const Held::Draw& draw = held_->draws[at];
+  Texture& texture = *draw.texture;
+  const Color32 tint = Color32::from(draw.tint);
+  if (tint.a != 255 || texture.isDestroyed() || texture.width() == 0 || draw.screen.width == 0.0F || draw.screen.height == 0.0F) {
+    return false;
+  }
+  const DrawShape shape = shapeOf(texture, draw.uv, draw.screen, height());
+  SDL_FRect target = shape.target;
+  std::optional<Color32> colour;
+  if (isOneTexel(shape)) {
+    if (texture.hasPixels()) colour = texture.pixel(shape.u0, shape.v0);
+  } else {
+    // A part drawn as a fill: known once it was found to be one colour and the texture has not
+    // changed since (drawing it then finds the same).
+    const SDL_Rect drawn = truncated(shape.target);
+    const std::optional<GpuTexture::Part> key = partOf(shape, drawn);
+    if (!key || key->flip == kAsStored || drawn.w <= 0 || drawn.h <= 0) return false;
+    for (const GpuTexture::Part& part : texture.gpu()->parts_) {
+      if (samePart(part, *key) && part.revision == texture.revision()) colour = part.solid;
+    }
+    target = {static_cast<float>(drawn.x), static_cast<float>(drawn.y), static_cast<float>(drawn.w), static_cast<float>(drawn.h)};
+  }
+  if (!colour || tinted(*colour, tint).a != 255) return false;
+  SDL_Rect bounds{};
+  SDL_Rect viewport{};
+  return drawableArea(draw.clipped ? &*draw.clipped : nullptr, bounds, viewport) && fillArea(target, bounds, viewport, cover);
 }
 
 std::size_t RenderDevice::keptPartCount() const {
@@ -421,11 +689,7 @@ bool RenderDevice::mirrorTarget(SDL_Texture* target, int w, int h, int flip) {
 
 RenderDevice::PartUse RenderDevice::usePart(Texture& texture, const GpuTexture::Part& key, GpuTexture::Part*& found) {
   GpuTexture& gpu = *texture.gpu();
-  auto same = [&key](const GpuTexture::Part& p) {
-    return p.level == key.level && p.u == key.u && p.v == key.v && p.texelW == key.texelW && p.texelH == key.texelH &&
-           p.w == key.w && p.h == key.h && p.flip == key.flip;
-  };
-  auto at = std::find_if(gpu.parts_.begin(), gpu.parts_.end(), same);
+  auto at = std::find_if(gpu.parts_.begin(), gpu.parts_.end(), [&key](const GpuTexture::Part& p) { return samePart(p, key); });
   if (at == gpu.parts_.end()) {
     at = gpu.parts_.insert(gpu.parts_.end(), key);
     at->revision = texture.revision();
@@ -478,43 +742,21 @@ SDL_Texture* RenderDevice::part(Texture& texture, GpuTexture::Part key, bool& tr
 }
 
 void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tint) {
+  if (held_ == nullptr || !held_->holding) {
+    drawNow(texture, uv, screen, tint);
+    return;
+  }
   if (texture.isDestroyed() || texture.width() == 0 || screen.width == 0.0F || screen.height == 0.0F) return;
   if (handle(texture) == nullptr) return;
-  // Drawn at half its size or less, a filtered texture is drawn from a copy averaged down to
-  // within twice the drawn size; sampling the full one would skip texels and alias.
-  int level = 0;
-  if (texture.filterMode() == FilterMode::Bilinear) {
-    const float across = std::fabs(uv.width) * static_cast<float>(texture.width()) / std::fabs(screen.width);
-    const float up = std::fabs(uv.height) * static_cast<float>(texture.height()) / std::fabs(screen.height);
-    for (float shrink = std::min(across, up); shrink >= 2.0F && level < kMaxSmaller; shrink *= 0.5F) ++level;
-  }
-  int sourceW = texture.width();
-  int sourceH = texture.height();
-  for (int i = 0; i < level; ++i) {
-    sourceW = std::max(1, (sourceW + 1) / 2);
-    sourceH = std::max(1, (sourceH + 1) / 2);
-  }
-  // A whole-texel source rectangle drawn with a copy: unrotated sprites need nothing more, and
-  // the software renderer's copy samples exactly where the window's does.
-  auto texel = [](float coordinate, int size) {
-    return std::clamp(static_cast<int>(std::lround(coordinate * static_cast<float>(size))), 0, size);
-  };
-  int u0 = texel(uv.xMin(), sourceW);
-  int u1 = texel(uv.xMax(), sourceW);
-  int v0 = texel(uv.yMin(), sourceH);
-  int v1 = texel(uv.yMax(), sourceH);
-  // A part thinner than a texel still shows the texel it falls in.
-  if (u1 == u0) {
-    u1 = std::min(u0 + 1, sourceW);
-    u0 = u1 - 1;
-  }
-  if (v1 == v0) {
-    v1 = std::min(v0 + 1, sourceH);
-    v0 = v1 - 1;
-  }
-  SDL_FRect target{screen.xMin(), static_cast<float>(height()) - screen.yMax(), std::fabs(screen.width),
-                   std::fabs(screen.height)};
-  if (level == 0 && u1 - u0 == 1 && v1 - v0 == 1) {
+  held_->draws.push_back({Held::Kind::Draw, &texture, uv, screen, tint});
+}
+
+void RenderDevice::drawNow(Texture& texture, Rect uv, Rect screen, Color tint) {
+  if (texture.isDestroyed() || texture.width() == 0 || screen.width == 0.0F || screen.height == 0.0F) return;
+  if (handle(texture) == nullptr) return;
+  const DrawShape shape = shapeOf(texture, uv, screen, height());
+  const auto& [level, sourceW, sourceH, u0, u1, v0, v1, target, mirrorX, mirrorY] = shape;
+  if (isOneTexel(shape)) {
     // One texel stretched (a dimming panel, a solid bar) is a fill of its tinted colour: the
     // software renderer then touches only the pixels on screen, however large the rectangle,
     // and blends them as it blends a tinted copy.
@@ -527,28 +769,14 @@ void RenderDevice::drawTexture(Texture& texture, Rect uv, Rect screen, Color tin
     fillBlended(target, tinted(colour, Color32::from(tint)));
     return;
   }
-  // Rows are uploaded top-first, so only a mirrored draw flips.
-  const bool mirrorX = (screen.width < 0.0F) != (uv.width < 0.0F);
-  const bool mirrorY = (screen.height < 0.0F) != (uv.height < 0.0F);
   const SDL_Rect texels{u0, sourceH - v1, u1 - u0, v1 - v0};
   SDL_Color color = toSdl(tint);
   if (software_) {
-    // Where the software renderer draws: the rectangle truncated to whole pixels.
-    const SDL_Rect at{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
-                      static_cast<int>(target.h)};
-    const bool whole = texels.w == sourceW && texels.h == sourceH;
-    if (!whole || mirrorX || mirrorY || at.w != texels.w || at.h != texels.h) {
-      // Such a draw of the copy stored bottom row first, as it was before, was a copy mirrored
-      // vertically unless mirrored up, which the software renderer scales and mirrors into new
-      // surfaces every time before blending. It is prepared once instead (the same pixels), and
-      // then only blended while the texture stays the same.
-      const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? 0 : SDL_FLIP_VERTICAL);
-      GpuTexture::Part key{level, u0, v0, texels.w, texels.h, at.w, at.h, flip, 0, 0, 0, nullptr};
-      if (flip == 0) {
-        // Mirrored up only: that was a plain copy of the stored rows; drawn so again, from a
-        // copy in that order.
-        key = {level, 0, 0, sourceW, sourceH, sourceW, sourceH, kAsStored, 0, 0, 0, nullptr};
-      } else {
+    const SDL_Rect at = truncated(target);
+    if (std::optional<GpuTexture::Part> drawnFrom = partOf(shape, at)) {
+      const GpuTexture::Part& key = *drawnFrom;
+      const int flip = key.flip == kAsStored ? 0 : key.flip;
+      if (flip != 0) {
         const SDL_Rect screenRect{0, 0, width(), height()};
         if (at.w <= 0 || at.h <= 0 || SDL_HasIntersection(&at, &screenRect) == SDL_FALSE) return;
       }
@@ -601,19 +829,16 @@ void RenderDevice::fillBlended(const SDL_FRect& target, Color32 colour) {
     if (SDL_RenderFillRectF(renderer_, &target) != 0) logError("RenderDevice: filling a rectangle failed: ", SDL_GetError());
     return;
   }
-  // The pixels SDL's software fill would cover: the corner truncated, at least one pixel each
-  // way, moved by the viewport and cut to the clip rectangle (itself inside the viewport).
   SDL_Rect bounds{};
   SDL_Rect viewport{};
-  if (!drawableArea(bounds, viewport)) return;
-  SDL_Rect area{static_cast<int>(target.x) + viewport.x, static_cast<int>(target.y) + viewport.y,
-                std::max(static_cast<int>(target.w), 1), std::max(static_cast<int>(target.h), 1)};
-  SDL_Rect drawn{};
-  if (SDL_IntersectRect(&area, &bounds, &drawn) == SDL_FALSE) return;
+  SDL_Rect covered{};
+  if (!drawableArea(bounds, viewport) || !fillArea(target, bounds, viewport, covered)) return;
   // Earlier draws are still queued in the renderer; they land first.
   SDL_RenderFlush(renderer_);
   SDL_LockSurface(screen_);
-  blit::fillBlended(static_cast<Color32*>(screen_->pixels), screen_->pitch / 4, {drawn.x, drawn.y, drawn.w, drawn.h}, colour);
+  forEachShown(covered, [&](const SDL_Rect& drawn) {
+    blit::fillBlended(static_cast<Color32*>(screen_->pixels), screen_->pitch / 4, {drawn.x, drawn.y, drawn.w, drawn.h}, colour);
+  });
   SDL_UnlockSurface(screen_);
 }
 
@@ -638,8 +863,9 @@ void RenderDevice::copyOpaque(Texture& texture, SDL_Rect at, Color32 tint) {
   // Earlier draws are still queued in the renderer; they land first.
   SDL_RenderFlush(renderer_);
   SDL_LockSurface(screen_);
-  blit::blendPart(static_cast<Color32*>(screen_->pixels), screen_->pitch / 4, {bounds.x, bounds.y, bounds.w, bounds.h},
-                  placed, pixels);
+  forEachShown(bounds, [&](const SDL_Rect& area) {
+    blit::blendPart(static_cast<Color32*>(screen_->pixels), screen_->pitch / 4, {area.x, area.y, area.w, area.h}, placed, pixels);
+  });
   SDL_UnlockSurface(screen_);
 }
 
@@ -651,14 +877,18 @@ void RenderDevice::fillSolid(SDL_Rect at, Color32 colour, Color32 tint) {
 }
 
 bool RenderDevice::drawableArea(SDL_Rect& bounds, SDL_Rect& viewport) const {
+  SDL_Rect clip{};
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+  return drawableArea(clipped ? &clip : nullptr, bounds, viewport);
+}
+
+bool RenderDevice::drawableArea(const SDL_Rect* clip, SDL_Rect& bounds, SDL_Rect& viewport) const {
   SDL_RenderGetViewport(renderer_, &viewport);
   bounds = viewport;
-  if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(renderer_, &clip);
-    clip.x += viewport.x;
-    clip.y += viewport.y;
-    if (SDL_IntersectRect(&viewport, &clip, &bounds) == SDL_FALSE) return false;
+  if (clip != nullptr) {
+    const SDL_Rect moved{clip->x + viewport.x, clip->y + viewport.y, clip->w, clip->h};
+    if (SDL_IntersectRect(&viewport, &moved, &bounds) == SDL_FALSE) return false;
   }
   const SDL_Rect whole{0, 0, screen_->w, screen_->h};
   return SDL_IntersectRect(&bounds, &whole, &bounds) == SDL_TRUE;
@@ -677,14 +907,15 @@ void RenderDevice::blitPart(Texture& texture, const GpuTexture::Part& key, SDL_R
   // Stored rows were drawn turned over unless mirrored up: the part is turned as it is blended.
   const blit::Placement placed{at.x + viewport.x, at.y + viewport.y, key.w, key.h, (key.flip & SDL_FLIP_VERTICAL) != 0,
                                (key.flip & SDL_FLIP_HORIZONTAL) != 0, tint};
-  const blit::Area area{bounds.x, bounds.y, bounds.w, bounds.h};
   const int stride = screen_->pitch / 4;
   // Earlier draws are still queued in the renderer; they land first.
   SDL_RenderFlush(renderer_);
   if (use == PartUse::Kept) {
     SDL_LockSurface(screen_);
-    blit::blendPart(static_cast<Color32*>(screen_->pixels), stride, area, placed, {found->scaled.data(), key.w, key.w, key.h},
-                    &found->spans);
+    forEachShown(bounds, [&](const SDL_Rect& area) {
+      blit::blendPart(static_cast<Color32*>(screen_->pixels), stride, {area.x, area.y, area.w, area.h}, placed,
+                      {found->scaled.data(), key.w, key.w, key.h}, &found->spans);
+    });
     SDL_UnlockSurface(screen_);
     return;
   }
@@ -728,11 +959,14 @@ void RenderDevice::blitPart(Texture& texture, const GpuTexture::Part& key, SDL_R
   }
   SDL_LockSurface(screen_);
   auto* rows = static_cast<Color32*>(screen_->pixels);
-  if (made.empty()) {
-    blit::blendScaled(rows, stride, area, placed, texels);
-  } else {
-    blit::blendPart(rows, stride, area, placed, {made.data(), key.w, key.w, key.h});
-  }
+  forEachShown(bounds, [&](const SDL_Rect& shown) {
+    const blit::Area area{shown.x, shown.y, shown.w, shown.h};
+    if (made.empty()) {
+      blit::blendScaled(rows, stride, area, placed, texels);
+    } else {
+      blit::blendPart(rows, stride, area, placed, {made.data(), key.w, key.w, key.h});
+    }
+  });
   SDL_UnlockSurface(screen_);
   if (use == PartUse::MakeAndKeep) {
     found->spans = blit::rowSpans({made.data(), key.w, key.w, key.h});
@@ -742,20 +976,24 @@ void RenderDevice::blitPart(Texture& texture, const GpuTexture::Part& key, SDL_R
 }
 
 void RenderDevice::setClip(const Rect* area) {
+  if (held_ == nullptr || !held_->holding) {
+    setClipNow(area);
+    return;
+  }
+  held_->draws.push_back({Held::Kind::Clip, nullptr, {}, {}, {}, area != nullptr ? std::optional<Rect>(*area) : std::nullopt});
+}
+
+void RenderDevice::setClipNow(const Rect* area) {
   if (area == nullptr) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  int x0 = static_cast<int>(std::lround(area->xMin()));
-  int x1 = static_cast<int>(std::lround(area->xMax()));
-  int y0 = static_cast<int>(std::lround(area->yMin()));
-  int y1 = static_cast<int>(std::lround(area->yMax()));
-  // An empty clip rectangle would mean "no clip" to SDL; keep a one-pixel one off screen instead.
-  SDL_Rect rect = x1 > x0 && y1 > y0 ? SDL_Rect{x0, height() - y1, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+  const SDL_Rect rect = clipRectOf(*area, height());
   SDL_RenderSetClipRect(renderer_, &rect);
 }
 
-std::vector<Color32> RenderDevice::readPixels(int x, int y, int w, int h) const {
+std::vector<Color32> RenderDevice::readPixels(int x, int y, int w, int h) {
+  drawHeld();
   std::vector<Color32> out(static_cast<std::size_t>(std::max(0, w)) * static_cast<std::size_t>(std::max(0, h)));
   int screenW = width();
   int screenH = height();

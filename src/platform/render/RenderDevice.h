@@ -31,6 +31,9 @@ class GpuTexture {
   GpuTexture& operator=(const GpuTexture&) = delete;
 
   SDL_Texture* texture() const { return texture_; }
+  // Called before the texture changes or goes: the device draws what it holds of this frame first,
+  // while the texture still shows what it was drawn with.
+  void beforeTextureChange();
   std::uint64_t uploadedRevision = ~std::uint64_t{0};
   // Whether every pixel of the texture at revision `opaqueRevision` was opaque: drawn untinted or
   // with an opaque tint, such a texture covers what lies below, so it is copied without blending.
@@ -99,20 +102,38 @@ class RenderDevice {
   void setClip(const Rect* area);
   // Reads the screen pixels of `area` (pixels, origin bottom-left), bottom row first; pixels
   // outside the screen read as transparent.
-  std::vector<Color32> readPixels(int x, int y, int w, int h) const;
+  std::vector<Color32> readPixels(int x, int y, int w, int h);
 
   // How many texture uploads the device has made (a part blended into the screen's rows made
   // afresh from a texture's pixels counts as one), so a test can see an idle frame upload nothing.
   std::uint64_t uploadCount() const { return uploads_; }
 
-  // Starts a frame: the kept parts the frame before did not draw are freed.
+  // Starts a frame: the kept parts the frame before did not draw are freed. On a screen the device
+  // writes itself, clears, draws and clips are then held until endFrame() and drawn in order, each
+  // only where no opaque fill drawn after it covers the screen (the same pixels, less to draw).
   void beginFrame();
+  // Ends the frame: draws what it holds. Reading the screen, a new frame and a change to a texture
+  // drawn in it draw it first too.
+  void endFrame();
   // How many scaled or mirrored parts are kept, and their bytes.
   std::size_t keptPartCount() const;
   std::size_t keptPartBytes() const { return keptBytes_; }
 
  private:
   friend class GpuTexture;
+  // A frame's held draws (see beginFrame).
+  struct Held;
+  void clearNow(Color color);
+  void drawNow(Texture& texture, Rect uv, Rect screen, Color tint);
+  void setClipNow(const Rect* area);
+  // Draws what the frame holds, in order, each only where no later opaque cover hides it.
+  void drawHeld();
+  // The screen rectangle an opaque fill drawn by the held draw `at` (an index into its list) covers,
+  // when it is one: a stretched texel or a part of one colour, tinted opaquely.
+  bool coverOf(std::size_t at, SDL_Rect& cover);
+  // Calls draw(area) for every part of `bounds` the frame shows (all of it outside held drawing).
+  template <class Draw>
+  void forEachShown(const SDL_Rect& bounds, Draw&& draw) const;
   // The texture's handle on this device, made if needed; nullptr when it cannot be drawn here.
   GpuTexture* handle(Texture& texture);
   // The renderer's copy of the texture, rows top-first, made or brought up to date when needed
@@ -140,9 +161,10 @@ class RenderDevice {
   // Draws the part `key` names into the screen's rows directly (see SoftwareBlit), at `at` (SDL's
   // top-down pixels) tinted by `tint`: the way a device with its own screen draws parts.
   void blitPart(Texture& texture, const GpuTexture::Part& key, SDL_Rect at, Color32 tint);
-  // The screen rectangle SDL draws in: the viewport cut to the clip rectangle and the surface, and
-  // the viewport's corner; false when nothing can be drawn.
+  // The screen rectangle SDL draws in: the viewport cut to the clip rectangle (`clip`, or the
+  // renderer's) and the surface, and the viewport's corner; false when nothing can be drawn.
   bool drawableArea(SDL_Rect& bounds, SDL_Rect& viewport) const;
+  bool drawableArea(const SDL_Rect* clip, SDL_Rect& bounds, SDL_Rect& viewport) const;
   // Makes the part `key` names: the level's pixels as stored, or cut out, scaled and mirrored as
   // the renderer does before it blends such a draw of them. nullptr when it cannot be made, or
   // when those texels are all one opaque colour (scaled and mirrored they stay that colour):
@@ -172,6 +194,7 @@ class RenderDevice {
   bool blitsItself_ = false;
   std::uint64_t frame_ = 0;
   std::size_t keptBytes_ = 0;
+  std::unique_ptr<Held> held_;
 };
 
 }  // namespace platform

@@ -28,7 +28,11 @@ Texture::Texture(int width, int height)
 Texture::Texture(int width, int height, std::vector<Color32> pixels)
     : width_(width), height_(height), pixels_(std::move(pixels)) {}
 
-Texture::~Texture() = default;
+Texture::~Texture() { changing(); }
+
+void Texture::changing() {
+  if (gpu_ != nullptr) gpu_->beforeTextureChange();
+}
 
 std::shared_ptr<Texture> Texture::create(int width, int height) {
   if (width < 1 || height < 1) {
@@ -48,6 +52,7 @@ std::shared_ptr<Texture> Texture::create(int width, int height, std::vector<Colo
 
 void Texture::setFilterMode(FilterMode mode) {
   if (mode == filter_) return;
+  changing();
   filter_ = mode;
   ++revision_;
 }
@@ -63,6 +68,7 @@ bool Texture::setPixels(const std::vector<Color>& colors) {
     logError("Texture::setPixels: ", colors.size(), " colours for a ", width_, " x ", height_, " texture");
     return false;
   }
+  changing();
   pixels_.resize(colors.size());
   std::transform(colors.begin(), colors.end(), pixels_.begin(), [](Color c) { return Color32::from(c); });
   return true;
@@ -73,6 +79,7 @@ bool Texture::setPixels32(const std::vector<Color32>& pixels) {
     logError("Texture::setPixels32: ", pixels.size(), " pixels for a ", width_, " x ", height_, " texture");
     return false;
   }
+  changing();
   pixels_ = pixels;
   return true;
 }
@@ -86,6 +93,7 @@ void Texture::setPixelBlock(int x, int y, int blockWidth, int blockHeight, const
     logError("Texture::setPixelBlock: the texture keeps no pixels to write into");
     return;
   }
+  changing();
   for (int row = 0; row < blockHeight; ++row) {
     int ty = y + row;
     if (ty < 0 || ty >= height_) continue;
@@ -109,6 +117,7 @@ Color32 Texture::pixel(int x, int y) const {
 }
 
 void Texture::apply() {
+  changing();
   if (!destroyed_) ++revision_;
 }
 
@@ -117,6 +126,7 @@ bool Texture::resample(int newWidth, int newHeight) {
     logError("Texture::resample: cannot resample ", width_, " x ", height_, " to ", newWidth, " x ", newHeight);
     return false;
   }
+  changing();
   pixels_ = resampleBilinear(pixels_, width_, height_, newWidth, newHeight);
   // The renderer's copy keeps the old size; updating it with the new rows would read past them.
   if (newWidth != width_ || newHeight != height_) gpu_.reset();
@@ -126,6 +136,7 @@ bool Texture::resample(int newWidth, int newHeight) {
 }
 
 void Texture::destroy() {
+  changing();
   gpu_.reset();
   pixels_.clear();
   pixels_.shrink_to_fit();
@@ -134,7 +145,10 @@ void Texture::destroy() {
   destroyed_ = true;
 }
 
-void Texture::setGpu(std::unique_ptr<GpuTexture> gpu) { gpu_ = std::move(gpu); }
+void Texture::setGpu(std::unique_ptr<GpuTexture> gpu) {
+  changing();
+  gpu_ = std::move(gpu);
+}
 
 std::vector<Color32> resampleBilinear(const std::vector<Color32>& pixels, int width, int height, int newWidth,
                                       int newHeight) {

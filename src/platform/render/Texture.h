@@ -70,7 +70,10 @@ class Texture {
   // The pixels to write in place (width x height, bottom row first, empty without hasPixels());
   // apply() afterwards. Lets a texture redrawn every so often keep its buffer instead of copying
   // a new one in.
-  std::vector<Color32>& editPixels() { return pixels_; }
+  std::vector<Color32>& editPixels() {
+    changing();
+    return pixels_;
+  }
   // The pixel at (x, y); transparent outside the texture.
   Color32 pixel(int x, int y) const;
 
@@ -94,6 +97,8 @@ class Texture {
   Texture(int width, int height);
   Texture(int width, int height, std::vector<Color32> pixels);
 
+  // Before anything a draw reads changes: a device still holding draws of this texture draws them.
+  void changing();
   std::size_t pixelCount() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
 
   int width_ = 0;
