@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "platform/base/Log.h"
 #include "platform/render/SoftwareBlit.h"
@@ -232,6 +233,50 @@ void appendOutside(SDL_Rect from, const SDL_Rect& hole, std::vector<SDL_Rect>& o
   if (inside.x > from.x) out.push_back({from.x, inside.y, inside.x - from.x, inside.h});
   if (insideRight < right) out.push_back({insideRight, inside.y, right - insideRight, inside.h});
 }
+
+// The largest two opaque rectangles drawn after the draw at hand (few, so choosing costs nothing).
+class Covers {
+ public:
+  // Keeps `cover` when it is among the largest two and not inside one kept; false when what is
+  // kept stays as it was.
+  bool add(const SDL_Rect& cover) {
+    auto kept = std::span(covers_.data(), count_);
+    if (std::any_of(kept.begin(), kept.end(), [&](const SDL_Rect& other) { return within(cover, other); })) return false;
+    // One round a kept cover takes its place.
+    count_ = static_cast<std::size_t>(std::remove_if(kept.begin(), kept.end(), [&](const SDL_Rect& other) { return within(other, cover); }) -
+                                      kept.begin());
+    if (count_ < covers_.size()) {
+      covers_[count_++] = cover;
+    } else {
+      SDL_Rect& smaller = area(covers_[0]) <= area(covers_[1]) ? covers_[0] : covers_[1];
+      if (area(cover) <= area(smaller)) return false;
+      smaller = cover;
+    }
+    if (count_ == 2 && area(covers_[0]) < area(covers_[1])) std::swap(covers_[0], covers_[1]);
+    return true;
+  }
+
+  // Appends the pieces of `whole` outside every cover to `out`: cut by the largest, then each
+  // piece by the other (`out` holds the pieces of the first cut before them).
+  void cut(const SDL_Rect& whole, std::vector<SDL_Rect>& out) const {
+    std::size_t begin = out.size();
+    out.push_back(whole);
+    for (std::size_t c = 0; c < count_; ++c) {
+      const std::size_t end = out.size();
+      for (std::size_t p = begin; p < end; ++p) appendOutside(out[p], covers_[c], out);
+      out.erase(out.begin() + static_cast<std::ptrdiff_t>(begin), out.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+  }
+
+ private:
+  static long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
+  static bool within(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+  }
+
+  std::array<SDL_Rect, 2> covers_{};
+  std::size_t count_ = 0;
+};
 
 bool samePart(const GpuTexture::Part& p, const GpuTexture::Part& key) {
   return p.level == key.level && p.u == key.u && p.v == key.v && p.texelW == key.texelW && p.texelH == key.texelH &&
@@ -504,8 +549,7 @@ void RenderDevice::drawHeld() {
   // covers drawn after it (a clear covers the whole screen). Whatever it draws inside them is
   // overwritten, whatever lies between, so leaving it out changes no pixel.
   const SDL_Rect whole{0, 0, screen_->w, screen_->h};
-  std::array<SDL_Rect, 2> covers{};
-  std::size_t coverCount = 0;
+  Covers covers;
   held.pieces.clear();
   std::size_t firstPiece = 0;
   int pieceCount = -1;
@@ -515,24 +559,10 @@ void RenderDevice::drawHeld() {
     draw.pieceCount = pieceCount;
     SDL_Rect cover = whole;
     if (draw.kind == Held::Kind::Clip || (draw.kind == Held::Kind::Draw && !coverOf(i, cover))) continue;
-    auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
-    if (coverCount < covers.size()) {
-      covers[coverCount++] = cover;
-    } else {
-      SDL_Rect& smaller = area(covers[0]) <= area(covers[1]) ? covers[0] : covers[1];
-      if (area(cover) <= area(smaller)) continue;
-      smaller = cover;
-    }
-    // The whole screen cut by each cover in turn; the pieces of the last cut are what shows.
-    std::size_t begin = held.pieces.size();
-    held.pieces.push_back(whole);
-    for (std::size_t c = 0; c < coverCount; ++c) {
-      const std::size_t end = held.pieces.size();
-      for (std::size_t p = begin; p < end; ++p) appendOutside(held.pieces[p], covers[c], held.pieces);
-      begin = end;
-    }
-    firstPiece = begin;
-    pieceCount = static_cast<int>(held.pieces.size() - begin);
+    if (!covers.add(cover)) continue;
+    firstPiece = held.pieces.size();
+    covers.cut(whole, held.pieces);
+    pieceCount = static_cast<int>(held.pieces.size() - firstPiece);
   }
   for (const Held::Draw& draw : held.draws) {
     held.shown = held.pieces.data() + draw.firstPiece;
