@@ -8,7 +8,7 @@
 
 #include "platform/render/RowBands.h"
 
-namespace platform::blit {
+namespace platform {
 namespace {
 
 // How often each row of [0, rows) was worked on by one call over them.
@@ -52,4 +52,4 @@ TEST(RowBands, TwoCallersAtOnceEachGetTheirWorkDone) {
 }
 
 }  // namespace
-}  // namespace platform::blit
+}  // namespace platform

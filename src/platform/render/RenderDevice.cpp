@@ -390,6 +390,15 @@ void RenderDevice::clear(Color color) {
 
 void RenderDevice::clearNow(Color color) {
   SDL_Color c = toSdl(color);
+  if (blitsItself_ && SDL_GetRenderTarget(renderer_) == nullptr) {
+    // The whole screen, whatever the clip, as SDL clears it, over bands of rows; what is still
+    // queued in the renderer lands first.
+    SDL_RenderFlush(renderer_);
+    SDL_LockSurface(screen_);
+    blit::fill(static_cast<Color32*>(screen_->pixels), screen_->pitch / 4, {0, 0, screen_->w, screen_->h}, {c.r, c.g, c.b, c.a});
+    SDL_UnlockSurface(screen_);
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
 }

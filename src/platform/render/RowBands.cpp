@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform::blit {
+namespace platform {
 
 namespace {
 
@@ -120,4 +120,4 @@ void runInBands(int rows, std::int64_t pixels, Call call, const void* work) {
   call(work, 0, rows);
 }
 
-}  // namespace platform::blit
+}  // namespace platform

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace platform::blit {
+namespace platform {
 
 // How many helper threads band work may use besides the caller (0 on a single core).
 int bandHelpers();
@@ -20,4 +20,4 @@ void inRowBands(int rows, std::int64_t pixels, const Work& work) {
   runInBands(rows, pixels, [](const void* w, int first, int end) { (*static_cast<const Work*>(w))(first, end); }, &work);
 }
 
-}  // namespace platform::blit
+}  // namespace platform

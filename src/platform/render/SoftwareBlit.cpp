@@ -296,23 +296,27 @@ void scaleLinear(const PixelView& source, int w, int h, std::vector<Color32>& ou
   out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Color32{});
   const LinearSteps across = linearSteps(source.width, w);
   const LinearSteps up = linearSteps(source.height, h);
-  std::vector<std::uint16_t> mixed;
-  for (int row = 0; row < h; ++row) {
-    scaledRow(source, across, up.first[static_cast<std::size_t>(row)], up.weight[static_cast<std::size_t>(row)], 0, w - 1,
-              out.data() + static_cast<std::ptrdiff_t>(row) * w, mixed);
-  }
+  inRowBands(h, static_cast<std::int64_t>(w) * h, [&](int first, int end) {
+    std::vector<std::uint16_t> mixed;
+    for (int row = first; row < end; ++row) {
+      scaledRow(source, across, up.first[static_cast<std::size_t>(row)], up.weight[static_cast<std::size_t>(row)], 0, w - 1,
+                out.data() + static_cast<std::ptrdiff_t>(row) * w, mixed);
+    }
+  });
 }
 
 RowSpans rowSpans(const PixelView& part) {
   RowSpans spans(static_cast<std::size_t>(part.height), {0, 0});
-  for (int y = 0; y < part.height; ++y) {
-    const Color32* line = part.pixels + static_cast<std::ptrdiff_t>(y) * part.stride;
-    int first = 0;
-    while (first < part.width && line[first].a == 0) ++first;
-    int end = part.width;
-    while (end > first && line[end - 1].a == 0) --end;
-    spans[static_cast<std::size_t>(y)] = {first, end};
-  }
+  inRowBands(part.height, static_cast<std::int64_t>(part.width) * part.height, [&](int firstRow, int endRow) {
+    for (int y = firstRow; y < endRow; ++y) {
+      const Color32* line = part.pixels + static_cast<std::ptrdiff_t>(y) * part.stride;
+      int first = 0;
+      while (first < part.width && line[first].a == 0) ++first;
+      int end = part.width;
+      while (end > first && line[end - 1].a == 0) --end;
+      spans[static_cast<std::size_t>(y)] = {first, end};
+    }
+  });
   return spans;
 }
 
@@ -432,23 +436,49 @@ void blendScaled(Color32* screen, int stride, const Area& area, const Placement&
   });
 }
 
+void fill(Color32* screen, int stride, const Area& area, Color32 colour) {
+  if (area.w <= 0 || area.h <= 0) return;
+  inRowBands(area.h, static_cast<std::int64_t>(area.w) * area.h, [&](int first, int end) {
+    for (int y = area.y + first; y < area.y + end; ++y) {
+      std::fill_n(screen + static_cast<std::ptrdiff_t>(y) * stride + area.x, area.w, colour);
+    }
+  });
+}
+
 void fillBlended(Color32* screen, int stride, const Area& area, Color32 colour) {
   if (area.w <= 0 || area.h <= 0) return;
   const auto keep = static_cast<std::uint16_t>(255 - colour.a);
   const std::uint16_t add[4] = {static_cast<std::uint16_t>(colour.r * colour.a / 255U),
                                 static_cast<std::uint16_t>(colour.g * colour.a / 255U),
                                 static_cast<std::uint16_t>(colour.b * colour.a / 255U), colour.a};
+  if (colour.a == 255) {
+    fill(screen, stride, area, colour);
+    return;
+  }
   inRowBands(area.h, static_cast<std::int64_t>(area.w) * area.h, [&](int first, int end) {
     for (int y = area.y + first; y < area.y + end; ++y) {
       Color32* line = screen + static_cast<std::ptrdiff_t>(y) * stride + area.x;
-      if (colour.a == 255) {
-        std::fill_n(line, area.w, colour);
-        continue;
+      std::size_t i = 0;
+#if defined(__SSE2__)
+      // Four pixels at a time: each channel times what is left, divided by 255, plus the colour.
+      const __m128i keep16 = _mm_set1_epi16(static_cast<short>(keep));
+      const __m128i add16 = _mm_setr_epi16(static_cast<short>(add[0]), static_cast<short>(add[1]), static_cast<short>(add[2]),
+                                           static_cast<short>(add[3]), static_cast<short>(add[0]), static_cast<short>(add[1]),
+                                           static_cast<short>(add[2]), static_cast<short>(add[3]));
+      const __m128i zero = _mm_setzero_si128();
+      for (; i + 4 <= static_cast<std::size_t>(area.w); i += 4) {
+        auto* at = reinterpret_cast<__m128i*>(line + i);
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i low = _mm_add_epi16(div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep16)), add16);
+        const __m128i high = _mm_add_epi16(div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep16)), add16);
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
       }
+      i *= 4;
+#endif
       // Bounds held apart from the bytes written, so the compiler can vectorise the loop.
       auto* bytes = reinterpret_cast<std::uint8_t*>(line);
       const std::size_t rowBytes = static_cast<std::size_t>(area.w) * 4;
-      for (std::size_t i = 0; i < rowBytes; i += 4) {
+      for (; i < rowBytes; i += 4) {
         for (std::size_t c = 0; c < 4; ++c) {
           const auto weighted = static_cast<std::uint16_t>(keep * bytes[i + c]);
           bytes[i + c] = static_cast<std::uint8_t>(weighted / 255U + add[c]);

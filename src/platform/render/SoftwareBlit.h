@@ -68,6 +68,8 @@ void blendPart(Color32* screen, int stride, const Area& area, const Placement& a
 // and columns that show.
 void blendScaled(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& source);
 
+// Sets every pixel of `area` in `screen` to `colour`.
+void fill(Color32* screen, int stride, const Area& area, Color32 colour);
 // Blends `colour` over the pixels of `area` in `screen` as the renderer blends a fill: per channel
 // the colour weighted by its alpha plus the pixel weighted by what is left, each product divided by
 // 255 and rounded down (an opaque colour replaces).
