@@ -151,14 +151,21 @@ void EffectImage::makeNoise() const {
       bins[static_cast<std::size_t>(by * blocksX + bx)] = static_cast<std::uint16_t>(bin);
     }
   }
-  auto binAt = [&](int x, int y) {
-    return bins[static_cast<std::size_t>(((y - pad_) / block) * blocksX + (x - pad_) / block)];
+  // A run crosses its row's blocks in pieces that each fall in one bin.
+  auto forEachPiece = [&](const PixelRun& run, auto&& piece) {
+    const std::size_t row = static_cast<std::size_t>((run.y - pad_) / block) * static_cast<std::size_t>(blocksX);
+    for (int x = run.begin; x < run.end;) {
+      const int column = (x - pad_) / block;
+      const int stop = std::min(run.end, pad_ + (column + 1) * block);
+      piece(x, stop, bins[row + static_cast<std::size_t>(column)]);
+      x = stop;
+    }
   };
   // Histogram over the covered pixels, then each bin's middle rank as its threshold, so the
   // thresholds are spread evenly over 0..255 whatever the noise's own distribution.
   std::vector<std::uint32_t> counts(kBins, 0);
   for (const PixelRun& run : runs_) {
-    for (int x = run.begin; x < run.end; ++x) ++counts[binAt(x, run.y)];
+    forEachPiece(run, [&counts](int from, int to, std::uint16_t bin) { counts[bin] += static_cast<std::uint32_t>(to - from); });
   }
   std::vector<std::uint8_t> level(kBins, 0);
   double before = 0.0;
@@ -169,7 +176,9 @@ void EffectImage::makeNoise() const {
     before += static_cast<double>(counts[static_cast<std::size_t>(b)]);
   }
   for (const PixelRun& run : runs_) {
-    for (int x = run.begin; x < run.end; ++x) noise_[index(x, run.y)] = level[binAt(x, run.y)];
+    forEachPiece(run, [&](int from, int to, std::uint16_t bin) {
+      std::fill_n(noise_.begin() + static_cast<std::ptrdiff_t>(index(from, run.y)), to - from, level[bin]);
+    });
   }
 }
 
