@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "EffectsTestSupport.h"
+#include "platform/effects/EffectImage.h"
+#include "platform/render/RowBands.h"
 
 namespace effectstest {
 namespace {
@@ -217,6 +219,36 @@ TEST_F(EffectsTest, TeleportInShowsScrollingLinesWhileFadedIn) {
   std::size_t brightest = 0;
   for (const Color32& p : drawn(*renderer).pixels) brightest = std::max<std::size_t>(brightest, p.a);
   EXPECT_NEAR(static_cast<double>(brightest), 128.0, 1.0);
+}
+
+// A picture as large as a piece on the phone screen is worked on in bands of rows over threads:
+// the teleport-in (its sparkles come per block of rows) and the
+// rainbow must look exactly as worked on whole.
+TEST_F(EffectsTest, LargePicturesLookTheSameWorkedOnInBands) {
+  constexpr int kBigW = 480;
+  constexpr int kBigH = 566;  // bands then start inside blocks of four rows
+  SpriteRenderer* renderer = picture("Big", kBigW, kBigH);
+  auto* teleport = renderer->gameObject().addComponent<TeleportInEffect>();
+  teleport->setFade(0.6F);
+  teleport->setAlpha(0.8F);
+  auto* rainbow = renderer->gameObject().addComponent<PlasmaRainbowEffect>();
+  rainbow->setAlpha(0.7F);
+  EffectImage image;
+  image.assign(plain(kBigW, kBigH), kBigW, 0, 0, kBigW, kBigH, 0);
+  const SpriteEffect* effects[] = {teleport, rainbow};
+  for (const SpriteEffect* effect : effects) {
+    for (const double seconds : {0.0, 1.37}) {
+      std::vector<Color32> banded = image.pixels();
+      effect->render(image, banded, seconds);
+      std::vector<Color32> whole = image.pixels();
+      {
+        BandsOnCallerOnly oneBand;
+        effect->render(image, whole, seconds);
+      }
+      EXPECT_NE(whole, image.pixels());
+      EXPECT_EQ(banded, whole) << (effect == teleport ? "teleport-in" : "rainbow") << " at " << seconds << " s";
+    }
+  }
 }
 
 TEST_F(EffectsTest, PixelDieCrumblesFromTheBottomAndFadesMoreAsTheAmountGrows) {

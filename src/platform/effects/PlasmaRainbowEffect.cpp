@@ -7,6 +7,7 @@
 #include "platform/effects/ParamRead.h"
 #include "platform/effects/PixelMath.h"
 #include "platform/effects/SpriteEffects.h"
+#include "platform/render/RowBands.h"
 
 namespace platform {
 
@@ -57,16 +58,21 @@ void PlasmaRainbowEffect::render(const EffectImage& image, std::vector<Color32>&
   const auto shift = static_cast<float>(drift - std::floor(drift)) + 8.0F;  // keeps the index positive
   const int mixW = pixels::weight(alpha_ * kRainbowShare);
   const std::array<Color32, 256>& hues = palette();
-  for (const PixelRun& run : image.runs()) {
-    const float rowWave = up_[static_cast<std::size_t>(run.y)];
-    for (int x = run.begin; x < run.end; ++x) {
-      Color32& p = canvas[image.index(x, run.y)];
-      if (p.a == 0) continue;
-      float sum = across_[static_cast<std::size_t>(x)] + rowWave + diagonal_[static_cast<std::size_t>(x + run.y)];
-      auto slot = static_cast<unsigned>((sum * kHueSpread + shift) * 256.0F) & 255U;
-      p = pixels::mixColor(p, hues[slot], mixW);
+  // Each run covers pixels of its own, so the runs are worked on in bands over threads.
+  const std::vector<PixelRun>& runs = image.runs();
+  inRowBands(static_cast<int>(runs.size()), static_cast<std::int64_t>(image.coveredCount()), [&](int first, int end) {
+    for (int i = first; i < end; ++i) {
+      const PixelRun& run = runs[static_cast<std::size_t>(i)];
+      const float rowWave = up_[static_cast<std::size_t>(run.y)];
+      for (int x = run.begin; x < run.end; ++x) {
+        Color32& p = canvas[image.index(x, run.y)];
+        if (p.a == 0) continue;
+        float sum = across_[static_cast<std::size_t>(x)] + rowWave + diagonal_[static_cast<std::size_t>(x + run.y)];
+        auto slot = static_cast<unsigned>((sum * kHueSpread + shift) * 256.0F) & 255U;
+        p = pixels::mixColor(p, hues[slot], mixW);
+      }
     }
-  }
+  });
 }
 
 }  // namespace platform

@@ -43,7 +43,6 @@ class TeleportInEffect : public SpriteEffect {
  private:
   float fade_ = 1.0F;
   float alpha_ = 1.0F;
-  mutable std::vector<std::uint8_t> sparkles_;  // per pixel column, kept between redraws
 };
 
 // A flowing rainbow over the picture's covered pixels, mixed in by alpha (0: unchanged).

@@ -6,6 +6,7 @@
 #include "platform/effects/ParamRead.h"
 #include "platform/effects/PixelMath.h"
 #include "platform/effects/SpriteEffects.h"
+#include "platform/render/RowBands.h"
 
 namespace platform {
 
@@ -50,37 +51,40 @@ void TeleportInEffect::render(const EffectImage& image, std::vector<Color32>& ca
   const int gapGlowW = (fadeW * 60) >> 8;
   const int lineGlowW = fadeW;
   // Sparkles come per block: hashed once per row of blocks, kept per pixel column for its rows.
-  sparkles_.resize(static_cast<std::size_t>(image.width()));
-  for (int y = 0; y < image.height(); ++y) {
-    if (y % block == 0) {
+  // Rows are worked on apart, in bands over threads, each band with its own sparkle row.
+  inRowBands(image.height(), static_cast<std::int64_t>(image.width()) * image.height(), [&](int first, int end) {
+    std::vector<std::uint8_t> sparkles(static_cast<std::size_t>(image.width()));
+    for (int y = first; y < end; ++y) {
+      if (y % block == 0 || y == first) {
+        for (int x = 0; x < image.width(); ++x) {
+          const std::uint32_t roll = hashCell(x / block, y / block, static_cast<std::uint32_t>(sparkleFrame)) % 1000U;
+          sparkles[static_cast<std::size_t>(x)] = roll < kSparklesPerMille ? 1 : 0;
+        }
+      }
+      const bool line = ((y - scroll) % period + period) % period < thickness;
+      Color32* row = &canvas[image.index(0, y)];
+      // Pictures are runs of flat colour: the last pixel's result is reused while the input repeats.
+      Color32 lastIn{};
+      Color32 lastOut{};
       for (int x = 0; x < image.width(); ++x) {
-        const std::uint32_t roll = hashCell(x / block, y / block, static_cast<std::uint32_t>(sparkleFrame)) % 1000U;
-        sparkles_[static_cast<std::size_t>(x)] = roll < kSparklesPerMille ? 1 : 0;
+        const Color32 p = row[x];
+        if (p.a == 0) continue;
+        if (sparkles[static_cast<std::size_t>(x)] != 0) {
+          row[x] = Color32{255, 255, 255, pixels::scale(p.a, alphaW)};
+          continue;
+        }
+        if (p != lastIn) {
+          lastIn = p;
+          Color32 c = pixels::mixColor(p, pixels::screen(p, kBeamColor), line ? lineGlowW : gapGlowW);
+          if (line) c = pixels::mixColor(c, kWhite, (fadeW * 80) >> 8);
+          // Lit rows stay whole; the rest show with 1 - fade.
+          c.a = pixels::scale(pixels::scale(p.a, line ? 256 : 256 - fadeW), alphaW);
+          lastOut = c;
+        }
+        row[x] = lastOut;
       }
     }
-    const bool line = ((y - scroll) % period + period) % period < thickness;
-    Color32* row = &canvas[image.index(0, y)];
-    // Pictures are runs of flat colour: the last pixel's result is reused while the input repeats.
-    Color32 lastIn{};
-    Color32 lastOut{};
-    for (int x = 0; x < image.width(); ++x) {
-      const Color32 p = row[x];
-      if (p.a == 0) continue;
-      if (sparkles_[static_cast<std::size_t>(x)] != 0) {
-        row[x] = Color32{255, 255, 255, pixels::scale(p.a, alphaW)};
-        continue;
-      }
-      if (p != lastIn) {
-        lastIn = p;
-        Color32 c = pixels::mixColor(p, pixels::screen(p, kBeamColor), line ? lineGlowW : gapGlowW);
-        if (line) c = pixels::mixColor(c, kWhite, (fadeW * 80) >> 8);
-        // Lit rows stay whole; the rest show with 1 - fade.
-        c.a = pixels::scale(pixels::scale(p.a, line ? 256 : 256 - fadeW), alphaW);
-        lastOut = c;
-      }
-      row[x] = lastOut;
-    }
-  }
+  });
 }
 
 }  // namespace platform

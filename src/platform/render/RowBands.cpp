@@ -2,6 +2,7 @@
 #include "platform/render/RowBands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -20,6 +21,8 @@ constexpr int kMostHelpers = 3;
 constexpr int kBandsPerThread = 2;
 
 using Call = void (*)(const void*, int, int);
+
+std::atomic<int> gCallerOnly{0};
 
 class Pool {
  public:
@@ -111,12 +114,15 @@ class Pool {
 
 int bandHelpers() { return Pool::instance().helpers(); }
 
+BandsOnCallerOnly::BandsOnCallerOnly() { ++gCallerOnly; }
+BandsOnCallerOnly::~BandsOnCallerOnly() { --gCallerOnly; }
+
 void runInBands(int rows, std::int64_t pixels, Call call, const void* work) {
   if (rows <= 0) return;
   Pool& pool = Pool::instance();
   const std::int64_t most = static_cast<std::int64_t>(pool.helpers() + 1) * kBandsPerThread;
   const int bands = static_cast<int>(std::min({static_cast<std::int64_t>(rows), most, pixels / kPixelsPerBand}));
-  if (bands >= 2 && pool.run(rows, bands, call, work)) return;
+  if (bands >= 2 && gCallerOnly == 0 && pool.run(rows, bands, call, work)) return;
   call(work, 0, rows);
 }
 

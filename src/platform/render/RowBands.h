@@ -15,6 +15,15 @@ int bandHelpers();
 // same time, so work must write only its own rows and read nothing another band writes.
 void runInBands(int rows, std::int64_t pixels, void (*call)(const void* work, int first, int end), const void* work);
 
+// While one lives, band work runs whole on its caller, as one band: the result to compare with.
+class BandsOnCallerOnly {
+ public:
+  BandsOnCallerOnly();
+  ~BandsOnCallerOnly();
+  BandsOnCallerOnly(const BandsOnCallerOnly&) = delete;
+  BandsOnCallerOnly& operator=(const BandsOnCallerOnly&) = delete;
+};
+
 template <typename Work>
 void inRowBands(int rows, std::int64_t pixels, const Work& work) {
   runInBands(rows, pixels, [](const void* w, int first, int end) { (*static_cast<const Work*>(w))(first, end); }, &work);
