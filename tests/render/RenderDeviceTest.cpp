@@ -782,7 +782,8 @@ TEST(RenderDevice, HeldFramesGiveThePixelsOfDrawsMadeAtOnce) {
   constexpr int kH = 40;
   enum class Do { Draw, Clip, NoClip, Clear, Edit, Drop, Read };
   // The textures: 0 noise (filtered), 1 a red frame round a blue middle (point), 2 one opaque
-  // texel, 3 one half-clear texel, 4 noise the size of the screen.
+  // texel, 3 one half-clear texel, 4 noise the size of the screen, 5 opaque noise, 6 opaque noise
+  // the size of the screen.
   struct Step {
     Do what;
     int texture = 0;
@@ -823,6 +824,10 @@ TEST(RenderDevice, HeldFramesGiveThePixelsOfDrawsMadeAtOnce) {
        {backdrop, {Do::Draw, 0, all, {0, 0, 48, 40}, white}, dimmed, {Do::Draw, 2, all, {4, 4, 40, 30}, white},
         {Do::Draw, 0, all, {8, 8, 20, 20}, {1, 1, 1, 0.5F}}, {Do::Draw, 1, middle, {10, 10, 6, 6}, white},
         {Do::Draw, 2, all, {0, 28, 48, 8}, {0.9F, 0.2F, 0.2F, 1}}, {Do::Draw, 1, middle, {30, 2, 10, 36}, white}}},
+      {"opaque copies over a clear and blends",
+       {{Do::Draw, 6, all, {0, 0, kW, kH}, white}, dimmed, {Do::Draw, 0, all, {2, 3, 30, 30}, white},
+        {Do::Draw, 5, all, {5.7F, 4.2F, 20, 16}, white}, {Do::Draw, 5, all, {30, 30, 20, 16}, {1, 0.5F, 0.5F, 1}},
+        {Do::Draw, 5, all, {-6, 12, 20, 16}, {1, 1, 1, 0.9F}}, {Do::Draw, 0, all, {10, 10, 20, 20}, white}}},
       {"a texture changed, one let go and the screen read",
        {backdrop, {Do::Draw, 0, all, {0, 0, 30, 30}, white}, {Do::Read}, {Do::Edit, 0}, {Do::Draw, 0, all, {18, 10, 30, 30}, white},
         {Do::Draw, 3, all, {5, 5, 20, 20}, white}, {Do::Drop, 3}, {Do::Draw, 2, all, {0, 20, 48, 4}, white}}},
@@ -839,6 +844,13 @@ TEST(RenderDevice, HeldFramesGiveThePixelsOfDrawsMadeAtOnce) {
   const std::vector<Color32> texels = noise(9 * 7);
   const std::vector<Color32> edited = noise(9 * 7);
   const std::vector<Color32> screen = noise(kW * kH);
+  auto opaque = [&](int count) {
+    std::vector<Color32> pixels = noise(count);
+    for (Color32& p : pixels) p.a = 255;
+    return pixels;
+  };
+  const std::vector<Color32> opaqueSmall = opaque(20 * 16);
+  const std::vector<Color32> opaqueScreen = opaque(kW * kH);
   std::vector<Color32> framed(16, kRed);
   for (const int i : {5, 6, 9, 10}) framed[static_cast<std::size_t>(i)] = kBlue;
   for (const Case& c : cases) {
@@ -850,7 +862,8 @@ TEST(RenderDevice, HeldFramesGiveThePixelsOfDrawsMadeAtOnce) {
       // The same textures every frame, so what was learnt of them holds; one edited or let go in a
       // frame is as it was again at the next.
       std::vector<TextureRef> textures = {Texture::create(9, 7, texels), Texture::create(4, 4, framed), Texture::create(1, 1, {kBlue}),
-                                          nullptr, Texture::create(kW, kH, screen)};
+                                          nullptr, Texture::create(kW, kH, screen), Texture::create(20, 16, opaqueSmall),
+                                          Texture::create(kW, kH, opaqueScreen)};
       textures[1]->setFilterMode(FilterMode::Point);
       for (int frame = 0; frame < 4; ++frame) {
         if (textures[0]->pixels32() != texels) {

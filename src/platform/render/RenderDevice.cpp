@@ -395,7 +395,9 @@ void RenderDevice::clearNow(Color color) {
     // queued in the renderer lands first.
     SDL_RenderFlush(renderer_);
     SDL_LockSurface(screen_);
-    blit::fill(static_cast<Color32*>(screen_->pixels), screen_->pitch / 4, {0, 0, screen_->w, screen_->h}, {c.r, c.g, c.b, c.a});
+    forEachShown({0, 0, screen_->w, screen_->h}, [&](const SDL_Rect& area) {
+      blit::fill(static_cast<Color32*>(screen_->pixels), screen_->pitch / 4, {area.x, area.y, area.w, area.h}, {c.r, c.g, c.b, c.a});
+    });
     SDL_UnlockSurface(screen_);
     return;
   }
@@ -596,25 +598,31 @@ bool RenderDevice::coverOf(std::size_t at, SDL_Rect& cover) {
     return false;
   }
   const DrawShape shape = shapeOf(texture, draw.uv, draw.screen, height());
+  SDL_Rect bounds{};
+  SDL_Rect viewport{};
+  if (!drawableArea(draw.clipped ? &*draw.clipped : nullptr, bounds, viewport)) return false;
   SDL_FRect target = shape.target;
   std::optional<Color32> colour;
   if (isOneTexel(shape)) {
     if (texture.hasPixels()) colour = texture.pixel(shape.u0, shape.v0);
   } else {
-    // A part drawn as a fill: known once it was found to be one colour and the texture has not
-    // changed since (drawing it then finds the same).
     const SDL_Rect drawn = truncated(shape.target);
     const std::optional<GpuTexture::Part> key = partOf(shape, drawn);
-    if (!key || key->flip == kAsStored || drawn.w <= 0 || drawn.h <= 0) return false;
+    if (!key) {
+      // An opaque texture copied at its size from its own pixels (see copyOpaque).
+      if (shape.level != 0 || !texture.hasPixels() || !opaqueNow(texture)) return false;
+      const SDL_Rect placed{drawn.x + viewport.x, drawn.y + viewport.y, texture.width(), texture.height()};
+      return SDL_IntersectRect(&placed, &bounds, &cover) == SDL_TRUE;
+    }
+    // A part drawn as a fill: known once it was found to be one colour and the texture has not
+    // changed since (drawing it then finds the same).
+    if (key->flip == kAsStored || drawn.w <= 0 || drawn.h <= 0) return false;
     for (const GpuTexture::Part& part : texture.gpu()->parts_) {
       if (samePart(part, *key) && part.revision == texture.revision()) colour = part.solid;
     }
     target = {static_cast<float>(drawn.x), static_cast<float>(drawn.y), static_cast<float>(drawn.w), static_cast<float>(drawn.h)};
   }
-  if (!colour || tinted(*colour, tint).a != 255) return false;
-  SDL_Rect bounds{};
-  SDL_Rect viewport{};
-  return drawableArea(draw.clipped ? &*draw.clipped : nullptr, bounds, viewport) && fillArea(target, bounds, viewport, cover);
+  return colour && tinted(*colour, tint).a == 255 && fillArea(target, bounds, viewport, cover);
 }
 
 std::size_t RenderDevice::keptPartCount() const {

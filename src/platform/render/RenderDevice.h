@@ -110,7 +110,7 @@ class RenderDevice {
 
   // Starts a frame: the kept parts the frame before did not draw are freed. On a screen the device
   // writes itself, clears, draws and clips are then held until endFrame() and drawn in order, each
-  // only where no opaque fill drawn after it covers the screen (the same pixels, less to draw).
+  // only where nothing opaque drawn after it covers the screen (the same pixels, less to draw).
   void beginFrame();
   // Ends the frame: draws what it holds. Reading the screen, a new frame and a change to a texture
   // drawn in it draw it first too.
@@ -128,8 +128,9 @@ class RenderDevice {
   void setClipNow(const Rect* area);
   // Draws what the frame holds, in order, each only where no later opaque cover hides it.
   void drawHeld();
-  // The screen rectangle an opaque fill drawn by the held draw `at` (an index into its list) covers,
-  // when it is one: a stretched texel or a part of one colour, tinted opaquely.
+  // The screen rectangle the held draw `at` (an index into its list) covers with opaque pixels
+  // drawn here, when it is such a draw: a stretched texel or a part of one colour, tinted
+  // opaquely, or an opaque texture copied at its size.
   bool coverOf(std::size_t at, SDL_Rect& cover);
   // Calls draw(area) for every part of `bounds` the frame shows (all of it outside held drawing).
   template <class Draw>
