@@ -353,21 +353,21 @@ void blendScaled(Color32* screen, int stride, const Area& area, const Placement&
   if (!visible(area, at, shown)) return;
   const LinearSteps across = linearSteps(source.width, at.w);
   const LinearSteps up = linearSteps(source.height, at.h);
-  // The runs of pixels that are not clear in each source row: only the scaled columns that mix
-  // one of them can show anything (pictures and pieces are mostly clear around their shapes).
-  std::vector<int> runStart(static_cast<std::size_t>(source.height) + 1, 0);
-  std::vector<std::pair<int, int>> runs;
-  for (int y = 0; y < source.height; ++y) {
-    runStart[static_cast<std::size_t>(y)] = static_cast<int>(runs.size());
-    const Color32* line = source.pixels + static_cast<std::ptrdiff_t>(y) * source.stride;
-    for (int x = 0; x < source.width;) {
-      while (x < source.width && line[x].a == 0) ++x;
-      const int begin = x;
-      while (x < source.width && line[x].a != 0) ++x;
-      if (x > begin) runs.emplace_back(begin, x);
+  // The runs of pixels that are not clear in each source row (found in bands of rows): only the
+  // scaled columns that mix one of them can show anything (pictures and pieces are mostly clear
+  // around their shapes).
+  std::vector<std::vector<std::pair<int, int>>> runs(static_cast<std::size_t>(source.height));
+  inRowBands(source.height, static_cast<std::int64_t>(source.width) * source.height, [&](int firstRow, int endRow) {
+    for (int y = firstRow; y < endRow; ++y) {
+      const Color32* line = source.pixels + static_cast<std::ptrdiff_t>(y) * source.stride;
+      for (int x = 0; x < source.width;) {
+        while (x < source.width && line[x].a == 0) ++x;
+        const int begin = x;
+        while (x < source.width && line[x].a != 0) ++x;
+        if (x > begin) runs[static_cast<std::size_t>(y)].emplace_back(begin, x);
+      }
     }
-  }
-  runStart[static_cast<std::size_t>(source.height)] = static_cast<int>(runs.size());
+  });
   // The scaled columns that show, in the scaled part's order.
   const int first = at.reverse ? at.x + at.w - shown.x - shown.w : shown.x - at.x;
   const int last = first + shown.w - 1;
@@ -405,8 +405,10 @@ void blendScaled(Color32* screen, int stride, const Area& area, const Placement&
       const int sourceRow = up.first[static_cast<std::size_t>(scaled)];
       // Scaled column x mixes source columns first[x] and first[x] + 1 of two rows: it can show
       // something only where a run of either row starts at most one column after first[x].
-      spans.assign(runs.begin() + runStart[static_cast<std::size_t>(sourceRow)],
-                   runs.begin() + runStart[static_cast<std::size_t>(sourceRow) + 2]);
+      const std::vector<std::pair<int, int>>& upper = runs[static_cast<std::size_t>(sourceRow)];
+      const std::vector<std::pair<int, int>>& lower = runs[static_cast<std::size_t>(sourceRow) + 1];
+      spans.assign(upper.begin(), upper.end());
+      spans.insert(spans.end(), lower.begin(), lower.end());
       std::sort(spans.begin(), spans.end());
       int done = first;
       for (std::size_t i = 0; i < spans.size();) {
