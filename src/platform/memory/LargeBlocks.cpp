@@ -13,10 +13,13 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SANITIZE_ADDRESS__)
+// A sanitizer's runtime serves and tracks every block through its own malloc; beside it this one
+// would hide blocks from it (the thread sanitizer's runtime crashes at start).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TINTARO_LARGE_BLOCKS 0
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer) || \
+    __has_feature(hwaddress_sanitizer)
 #define TINTARO_LARGE_BLOCKS 0
 #endif
 #endif
