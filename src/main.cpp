@@ -14,7 +14,6 @@
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
 #include "platform/app/InputScript.h"
-#include "platform/app/SdlMemory.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/AppIdentity.h"
 #include "platform/base/DataFolder.h"
@@ -93,8 +92,6 @@ bool chooseFirstStage(int playStage) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // First, before SDL holds any memory: its screens and textures are its largest blocks.
-  platform::useLargePagesForSdl();
   // The names the engine shows or files for the game: window title, notifications, the simulated
   // advert's brand, and the per-user data folder (~/.local/share/orvane/tintaro).
   platform::setAppIdentity({.title = "TINTARO", .vendor = "orvane", .name = "tintaro"});

@@ -3,7 +3,6 @@
 #include "platform/render/TextureFiles.h"
 
 #include <png.h>
-#include <sys/mman.h>
 #include <webp/decode.h>
 
 #include <algorithm>
@@ -29,19 +28,6 @@ struct Decoded {
   std::string error;
 };
 
-// Sizes a fresh decode buffer. A large one (a 1080 x 1920 backdrop is 8 MB) is first asked to sit
-// on 2 MB pages, so writing it costs a few page faults instead of two thousand; the hint covers
-// only the whole 2 MB pages inside the block and changes nothing else.
-void sizeForImage(std::vector<Color32>& pixels, std::size_t count) {
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  pixels.reserve(count);
-  const auto begin = reinterpret_cast<std::uintptr_t>(pixels.data());
-  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t last = (begin + count * sizeof(Color32)) & ~(kHugePage - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  pixels.resize(count);
-}
-
 // PNG through libpng's simplified reader, which writes RGBA rows straight into the pixel buffer,
 // last row first through a negative row stride.
 Decoded decodePngPixels(const Bytes& bytes) {
@@ -53,7 +39,7 @@ Decoded decodePngPixels(const Bytes& bytes) {
     return out;
   }
   image.format = PNG_FORMAT_RGBA;
-  sizeForImage(out.pixels, static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  out.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
   const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
   if (png_image_finish_read(&image, nullptr, out.pixels.data(), stride, nullptr) == 0) {
     out.error = concat("is not a readable PNG image: ", image.message);
@@ -75,7 +61,7 @@ Decoded decodeWebpPixels(const Bytes& bytes) {
   }
   const int width = config.input.width;
   const int height = config.input.height;
-  sizeForImage(out.pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   config.options.flip = 1;
   config.output.colorspace = MODE_RGBA;
   config.output.is_external_memory = 1;
