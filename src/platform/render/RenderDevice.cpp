@@ -625,15 +625,6 @@ bool RenderDevice::coverOf(std::size_t at, SDL_Rect& cover) {
   return colour && tinted(*colour, tint).a == 255 && fillArea(target, bounds, viewport, cover);
 }
 
-std::size_t RenderDevice::keptPartCount() const {
-  std::size_t count = 0;
-  for (const GpuTexture* gpu : live_) {
-    count += static_cast<std::size_t>(std::count_if(gpu->parts_.begin(), gpu->parts_.end(),
-                                                    [](const GpuTexture::Part& p) { return p.texture != nullptr; }));
-  }
-  return count;
-}
-
 SDL_Texture* RenderDevice::makePart(Texture& texture, const GpuTexture::Part& key, std::optional<Color32>& solid) {
   int sourceW = texture.width();
   int sourceH = texture.height();

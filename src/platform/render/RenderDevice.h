@@ -115,9 +115,6 @@ class RenderDevice {
   // Ends the frame: draws what it holds. Reading the screen, a new frame and a change to a texture
   // drawn in it draw it first too.
   void endFrame();
-  // How many scaled or mirrored parts are kept, and their bytes.
-  std::size_t keptPartCount() const;
-  std::size_t keptPartBytes() const { return keptBytes_; }
 
  private:
   friend class GpuTexture;

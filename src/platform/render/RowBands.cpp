@@ -112,8 +112,6 @@ class Pool {
 
 }  // namespace
 
-int bandHelpers() { return Pool::instance().helpers(); }
-
 BandsOnCallerOnly::BandsOnCallerOnly() { ++gCallerOnly; }
 BandsOnCallerOnly::~BandsOnCallerOnly() { --gCallerOnly; }
 

@@ -6,9 +6,6 @@
 
 namespace platform {
 
-// How many helper threads band work may use besides the caller (0 on a single core).
-int bandHelpers();
-
 // Calls work(first, end) for bands of rows [first, end) that together cover [0, rows) once each,
 // and returns when all are done. Work of fewer than about two bands' worth of `pixels` (in all),
 // or started while another thread is using the helpers, runs whole on the caller. Bands run at the
