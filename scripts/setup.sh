@@ -19,8 +19,9 @@ SERVER="libcpp-httplib-dev libpq-dev postgresql wrk"
 # Content tools: vector pictures rasterised with hard edges; music encoded as Ogg Vorbis; pictures
 # written as lossless WebP.
 CONTENT="librsvg2-bin libvorbis-dev libwebp-dev"
-# Tests and benchmarks; Xvfb and xdotool let a developer drive the real window without a display.
-TESTS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool"
+# Tests and benchmarks; Xvfb and xdotool let a developer drive the real window without a display;
+# ImageMagick's compare tells whether two sets of frames differ (bench/speed/frames.sh).
+TESTS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick"
 # The sanitizer test build and the fuzz harnesses (clang with its sanitizer and libFuzzer runtimes).
 SANITIZERS="clang libclang-rt-14-dev"
 # Installing and packaging: the Debian package (dpkg-shlibdeps reads the binaries' libraries),
