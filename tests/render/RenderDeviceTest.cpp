@@ -155,6 +155,8 @@ TEST(RenderDevice, EveryKindOfDrawGivesThePixelsOfTheBottomFirstCopy) {
       {"partly off screen", {0, 0, 1, 1}, {-20.6F, 30.2F, 50, 40}, Color::white(), FilterMode::Bilinear, false},
       {"clipped", {0, 0, 1, 1}, {3.4F, 2.7F, 40.3F, 33.9F}, Color::white(), FilterMode::Bilinear, true},
       {"point filtered", {0, 0, 1, 1}, {0, 0, 47, 31}, Color::white(), FilterMode::Point, false},
+      {"whole, own size, tinted half transparent", {0, 0, 1, 1}, {5.5F, 6.2F, 13, 9}, {0.8F, 0.5F, 1.0F, 0.45F}, FilterMode::Bilinear, false},
+      {"whole, own size, partly off screen and clipped", {0, 0, 1, 1}, {-4.6F, 15.2F, 13, 9}, Color::white(), FilterMode::Bilinear, true},
       {"opaque, own size", {0, 0, 1, 1}, {5.5F, 6.2F, 13, 9}, Color::white(), FilterMode::Bilinear, false, true},
       {"opaque, own size, tinted", {0, 0, 1, 1}, {5.5F, 6.2F, 13, 9}, {0.8F, 0.5F, 1.0F, 1.0F}, FilterMode::Bilinear, false, true},
       {"opaque, half transparent", {0, 0, 1, 1}, {5.5F, 6.2F, 13, 9}, {1.0F, 1.0F, 1.0F, 0.45F}, FilterMode::Bilinear, false, true},
@@ -205,10 +207,11 @@ TEST(RenderDevice, EveryKindOfDrawGivesThePixelsOfTheBottomFirstCopy) {
             for (int twice = 0; twice < 2; ++twice) {
               if (now) {
                 if (release && twice == 0) {
-                  // Drawn whole once, it hands its pixels over and keeps none.
+                  // Drawn whole once, it hands its pixels over and keeps none; a device blending
+                  // into its own screen reads them there and keeps them instead.
                   texture->releasePixelsOnUpload();
                   device.drawTexture(*texture, {0, 0, 1, 1}, {0, 0, static_cast<float>(texW), static_cast<float>(texH)}, Color::clear());
-                  EXPECT_FALSE(texture->hasPixels()) << c.what;
+                  EXPECT_EQ(texture->hasPixels(), own) << c.what;
                 }
                 device.beginFrame();
                 device.drawTexture(*texture, c.uv, c.screen, c.tint);
@@ -471,42 +474,54 @@ TEST(RenderDevice, TintedPartsBlendAsTheRendererDoesForEveryPixel) {
 // pixels again; a device that never held it cannot draw it and says so. Copied opaque at its own
 // size into the headless screen, it is drawn from its pixels, so they stay.
 TEST(RenderDevice, ATextureThatReleasedItsPixelsSaysSo) {
-  auto backend = HeadlessBackend::create(4, 4);
-  ASSERT_TRUE(backend);
   TextureRef texture = Texture::create(2, 2);
   texture->setPixels32({kRed, kRed, kRed, kRed});
   texture->releasePixelsOnUpload();
   texture->apply();
   EXPECT_TRUE(texture->hasPixels());  // until the renderer has them
-  const std::uint64_t uploads = backend->device().uploadCount();
-  drawRect(backend->device(), *texture, 0, 0, 2, 2, Color::white());
+  // A device blending into its own screen copies it straight from its pixels, which it keeps.
+  auto own = HeadlessBackend::create(4, 4);
+  ASSERT_TRUE(own);
+  drawRect(own->device(), *texture, 0, 0, 2, 2, Color::white());
+  drawRect(own->device(), *texture, 0, 0, 2, 2, {1, 1, 1, 0.5F});
   EXPECT_TRUE(texture->hasPixels());
-  EXPECT_EQ(backend->device().uploadCount(), uploads);
-  EXPECT_EQ(backend->device().readPixels(1, 1, 1, 1)[0], kRed);
-  // Blended, it is drawn from the renderer's copy.
-  drawRect(backend->device(), *texture, 0, 0, 2, 2, {1, 1, 1, 0.5F});
-  EXPECT_FALSE(texture->hasPixels());
-  EXPECT_TRUE(texture->pixels32().empty());
-  EXPECT_TRUE(texture->getPixels().empty());
-  EXPECT_EQ(texture->pixel(0, 0), Color32{});
-  EXPECT_FALSE(texture->resample(4, 4));
-  texture->setPixelBlock(0, 0, 1, 1, {kBlue});
-  EXPECT_FALSE(texture->hasPixels());
-  // Still drawn from the renderer's copy, at any size.
-  backend->device().clear(kGrey.toColor());
-  drawRect(backend->device(), *texture, 0, 0, 4, 4, Color::white());
-  EXPECT_EQ(backend->device().readPixels(3, 3, 1, 1)[0], kRed);
+  own.reset();
 
-  auto other = HeadlessBackend::create(4, 4);
-  other->device().clear(kGrey.toColor());
-  drawRect(other->device(), *texture, 0, 0, 4, 4, Color::white());
-  EXPECT_EQ(other->device().readPixels(1, 1, 1, 1)[0], kGrey);
+  // Drawn through SDL's copies, it hands them to the renderer.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    RenderDevice device(renderer, nullptr);
+    drawRect(device, *texture, 0, 0, 2, 2, Color::white());
+    EXPECT_EQ(device.readPixels(1, 1, 1, 1)[0], kRed);
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_TRUE(texture->pixels32().empty());
+    EXPECT_TRUE(texture->getPixels().empty());
+    EXPECT_EQ(texture->pixel(0, 0), Color32{});
+    EXPECT_FALSE(texture->resample(4, 4));
+    texture->setPixelBlock(0, 0, 1, 1, {kBlue});
+    EXPECT_FALSE(texture->hasPixels());
+    // Still drawn from the renderer's copy, at any size.
+    device.clear(kGrey.toColor());
+    drawRect(device, *texture, 0, 0, 4, 4, Color::white());
+    EXPECT_EQ(device.readPixels(3, 3, 1, 1)[0], kRed);
 
-  ASSERT_TRUE(texture->setPixels32({kBlue, kBlue, kBlue, kBlue}));
-  EXPECT_TRUE(texture->hasPixels());
-  texture->apply();
-  drawRect(other->device(), *texture, 0, 0, 4, 4, Color::white());
-  EXPECT_EQ(other->device().readPixels(1, 1, 1, 1)[0], kBlue);
+    // Another device has no copy of it and draws nothing.
+    auto other = HeadlessBackend::create(4, 4);
+    other->device().clear(kGrey.toColor());
+    drawRect(other->device(), *texture, 0, 0, 4, 4, Color::white());
+    EXPECT_EQ(other->device().readPixels(1, 1, 1, 1)[0], kGrey);
+
+    ASSERT_TRUE(texture->setPixels32({kBlue, kBlue, kBlue, kBlue}));
+    EXPECT_TRUE(texture->hasPixels());
+    texture->apply();
+    drawRect(other->device(), *texture, 0, 0, 4, 4, Color::white());
+    EXPECT_EQ(other->device().readPixels(1, 1, 1, 1)[0], kBlue);
+    texture->setGpu(nullptr);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 TEST(RenderDevice, DrawsQuadsUprightAndUploadsOnlyAfterApply) {

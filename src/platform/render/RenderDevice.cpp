@@ -7,9 +7,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <span>
 
 #include "platform/base/Log.h"
+#include "platform/render/RowBands.h"
 #include "platform/render/SoftwareBlit.h"
 
 namespace platform {
@@ -308,6 +311,14 @@ struct RenderDevice::Held {
   // While drawing: the pieces the draw being drawn shows.
   const SDL_Rect* shown = nullptr;
   int shownCount = -1;
+  // While drawing: the writes into the screen's rows not made yet (see writeHeld), each an area
+  // and what to do there, and the pixels made for them alone.
+  struct Write {
+    SDL_Rect area;
+    std::function<void(Color32* rows, int stride, const blit::Area& area)> into;
+  };
+  std::vector<Write> writes;
+  std::vector<std::vector<Color32>> buffers;
   bool holding = false;
   bool drawing = false;
 };
@@ -322,6 +333,56 @@ void RenderDevice::forEachShown(const SDL_Rect& bounds, Draw&& draw) const {
     SDL_Rect piece{};
     if (SDL_IntersectRect(&bounds, &held_->shown[i], &piece) == SDL_TRUE) draw(piece);
   }
+}
+
+template <class Write>
+void RenderDevice::writeShown(const SDL_Rect& bounds, const Write& write) {
+  if (held_ != nullptr && held_->drawing) {
+    forEachShown(bounds, [&](const SDL_Rect& area) { held_->writes.push_back({area, write}); });
+    return;
+  }
+  // Earlier draws are still queued in the renderer; they land first.
+  SDL_RenderFlush(renderer_);
+  SDL_LockSurface(screen_);
+  forEachShown(bounds, [&](const SDL_Rect& area) {
+    write(static_cast<Color32*>(screen_->pixels), screen_->pitch / 4, blit::Area{area.x, area.y, area.w, area.h});
+  });
+  SDL_UnlockSurface(screen_);
+}
+
+void RenderDevice::writeHeld() {
+  if (held_ == nullptr || held_->writes.empty()) return;
+  Held& held = *held_;
+  int top = std::numeric_limits<int>::max();
+  int bottom = 0;
+  std::int64_t pixels = 0;
+  for (const Held::Write& write : held.writes) {
+    top = std::min(top, write.area.y);
+    bottom = std::max(bottom, write.area.y + write.area.h);
+    pixels += static_cast<std::int64_t>(write.area.w) * write.area.h;
+  }
+  // Blocks of about a quarter of a megabyte: a core's cache holds one with room to spare.
+  const int blockRows = std::max(16, (1 << 16) / std::max(screen_->w, 1));
+  SDL_RenderFlush(renderer_);
+  SDL_LockSurface(screen_);
+  auto* rows = static_cast<Color32*>(screen_->pixels);
+  const int stride = screen_->pitch / 4;
+  inRowBlocks(bottom - top, blockRows, pixels, [&](int first, int end) {
+    const int from = top + first;
+    const int to = top + end;
+    for (const Held::Write& write : held.writes) {
+      const int y0 = std::max(write.area.y, from);
+      const int y1 = std::min(write.area.y + write.area.h, to);
+      if (y0 < y1) write.into(rows, stride, {write.area.x, y0, write.area.w, y1 - y0});
+    }
+  });
+  SDL_UnlockSurface(screen_);
+  held.writes.clear();
+  held.buffers.clear();
+}
+
+void RenderDevice::keepForWrites(std::vector<Color32>&& pixels) {
+  if (held_ != nullptr && held_->drawing) held_->buffers.push_back(std::move(pixels));
 }
 
 GpuTexture::~GpuTexture() {
@@ -391,16 +452,13 @@ void RenderDevice::clear(Color color) {
 void RenderDevice::clearNow(Color color) {
   SDL_Color c = toSdl(color);
   if (blitsItself_ && SDL_GetRenderTarget(renderer_) == nullptr) {
-    // The whole screen, whatever the clip, as SDL clears it, over bands of rows; what is still
-    // queued in the renderer lands first.
-    SDL_RenderFlush(renderer_);
-    SDL_LockSurface(screen_);
-    forEachShown({0, 0, screen_->w, screen_->h}, [&](const SDL_Rect& area) {
-      blit::fill(static_cast<Color32*>(screen_->pixels), screen_->pitch / 4, {area.x, area.y, area.w, area.h}, {c.r, c.g, c.b, c.a});
-    });
-    SDL_UnlockSurface(screen_);
+    // The whole screen, whatever the clip, as SDL clears it.
+    const Color32 colour{c.r, c.g, c.b, c.a};
+    writeShown({0, 0, screen_->w, screen_->h},
+               [colour](Color32* rows, int stride, const blit::Area& area) { blit::fill(rows, stride, area, colour); });
     return;
   }
+  writeHeld();
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
 }
@@ -584,6 +642,7 @@ void RenderDevice::drawHeld() {
       case Held::Kind::Clip: setClipNow(draw.clip ? &*draw.clip : nullptr); break;
     }
   }
+  writeHeld();
   held.shown = nullptr;
   held.shownCount = -1;
   held.draws.clear();
@@ -609,7 +668,7 @@ bool RenderDevice::coverOf(std::size_t at, SDL_Rect& cover) {
     const SDL_Rect drawn = truncated(shape.target);
     const std::optional<GpuTexture::Part> key = partOf(shape, drawn);
     if (!key) {
-      // An opaque texture copied at its size from its own pixels (see copyOpaque).
+      // An opaque texture copied at its size from its own pixels (see copyWhole).
       if (shape.level != 0 || !texture.hasPixels() || !opaqueNow(texture)) return false;
       const SDL_Rect placed{drawn.x + viewport.x, drawn.y + viewport.y, texture.width(), texture.height()};
       return SDL_IntersectRect(&placed, &bounds, &cover) == SDL_TRUE;
@@ -824,6 +883,7 @@ void RenderDevice::drawNow(Texture& texture, Rect uv, Rect screen, Color tint) {
         blitPart(texture, key, at, {color.r, color.g, color.b, color.a});
         return;
       }
+      writeHeld();
       bool transient = false;
       std::optional<Color32> solid;
       SDL_Texture* prepared = part(texture, key, transient, solid);
@@ -837,12 +897,12 @@ void RenderDevice::drawNow(Texture& texture, Rect uv, Rect screen, Color tint) {
       if (transient) SDL_DestroyTexture(prepared);
       return;
     }
-    if (level == 0 && blitsItself_ && color.a == 255 && texture.hasPixels() && opaqueNow(texture) &&
-        SDL_GetRenderTarget(renderer_) == nullptr) {
-      copyOpaque(texture, at, {color.r, color.g, color.b, color.a});
+    if (level == 0 && blitsItself_ && texture.hasPixels() && SDL_GetRenderTarget(renderer_) == nullptr) {
+      copyWhole(texture, at, {color.r, color.g, color.b, color.a});
       return;
     }
   }
+  writeHeld();
   SDL_Texture* source = smaller(texture, level);
   if (source == nullptr) return;
   const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
@@ -863,6 +923,7 @@ void RenderDevice::fillBlended(const SDL_FRect& target, Color32 colour) {
   // code (about 12 ms for a 1080 x 1920 dimming panel); the same arithmetic over whole rows here
   // costs about a tenth of that and gives the same bytes.
   if (screen_ == nullptr || screen_->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_GetRenderTarget(renderer_) != nullptr) {
+    writeHeld();
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
     if (SDL_RenderFillRectF(renderer_, &target) != 0) logError("RenderDevice: filling a rectangle failed: ", SDL_GetError());
     return;
@@ -871,13 +932,7 @@ void RenderDevice::fillBlended(const SDL_FRect& target, Color32 colour) {
   SDL_Rect viewport{};
   SDL_Rect covered{};
   if (!drawableArea(bounds, viewport) || !fillArea(target, bounds, viewport, covered)) return;
-  // Earlier draws are still queued in the renderer; they land first.
-  SDL_RenderFlush(renderer_);
-  SDL_LockSurface(screen_);
-  forEachShown(covered, [&](const SDL_Rect& drawn) {
-    blit::fillBlended(static_cast<Color32*>(screen_->pixels), screen_->pitch / 4, {drawn.x, drawn.y, drawn.w, drawn.h}, colour);
-  });
-  SDL_UnlockSurface(screen_);
+  writeShown(covered, [colour](Color32* rows, int stride, const blit::Area& area) { blit::fillBlended(rows, stride, area, colour); });
 }
 
 bool RenderDevice::opaqueNow(Texture& texture) {
@@ -890,21 +945,24 @@ bool RenderDevice::opaqueNow(Texture& texture) {
   return gpu.opaque && gpu.opaqueRevision == texture.revision();
 }
 
-void RenderDevice::copyOpaque(Texture& texture, SDL_Rect at, Color32 tint) {
+void RenderDevice::copyWhole(Texture& texture, SDL_Rect at, Color32 tint) {
   SDL_Rect bounds{};
   SDL_Rect viewport{};
   if (!drawableArea(bounds, viewport)) return;
-  // Blending opaque pixels replaces what lies below with each pixel tinted, which is what the
-  // unblended copy gives; the stored rows are bottom first, so the part is turned over.
-  const blit::Placement placed{at.x + viewport.x, at.y + viewport.y, texture.width(), texture.height(), true, false, tint};
+  // Blending opaque pixels replaces what lies below with each pixel tinted, which is also what the
+  // unblended copy of an opaque texture gives; the stored rows are bottom first, so the part is
+  // turned over.
+  const blit::Placement placed{at.x + viewport.x, at.y + viewport.y, texture.width(), texture.height(), true, false, tint, true};
   const blit::PixelView pixels{texture.pixels32().data(), texture.width(), texture.width(), texture.height()};
-  // Earlier draws are still queued in the renderer; they land first.
-  SDL_RenderFlush(renderer_);
-  SDL_LockSurface(screen_);
-  forEachShown(bounds, [&](const SDL_Rect& area) {
-    blit::blendPart(static_cast<Color32*>(screen_->pixels), screen_->pitch / 4, {area.x, area.y, area.w, area.h}, placed, pixels);
+  // Pixels of a revision not drawn here before are taken up as an upload would be.
+  GpuTexture& gpu = *texture.gpu();
+  if (gpu.copiedRevision != texture.revision()) {
+    gpu.copiedRevision = texture.revision();
+    ++uploads_;
+  }
+  writeShown(bounds, [placed, pixels](Color32* rows, int stride, const blit::Area& area) {
+    blit::blendPart(rows, stride, area, placed, pixels);
   });
-  SDL_UnlockSurface(screen_);
 }
 
 void RenderDevice::fillSolid(SDL_Rect at, Color32 colour, Color32 tint) {
@@ -945,16 +1003,13 @@ void RenderDevice::blitPart(Texture& texture, const GpuTexture::Part& key, SDL_R
   // Stored rows were drawn turned over unless mirrored up: the part is turned as it is blended.
   const blit::Placement placed{at.x + viewport.x, at.y + viewport.y, key.w, key.h, (key.flip & SDL_FLIP_VERTICAL) != 0,
                                (key.flip & SDL_FLIP_HORIZONTAL) != 0, tint};
-  const int stride = screen_->pitch / 4;
-  // Earlier draws are still queued in the renderer; they land first.
-  SDL_RenderFlush(renderer_);
   if (use == PartUse::Kept) {
-    SDL_LockSurface(screen_);
-    forEachShown(bounds, [&](const SDL_Rect& area) {
-      blit::blendPart(static_cast<Color32*>(screen_->pixels), stride, {area.x, area.y, area.w, area.h}, placed,
-                      {found->scaled.data(), key.w, key.w, key.h}, &found->spans);
+    // The kept pixels and spans stay where they are while the texture is unchanged.
+    const blit::PixelView part{found->scaled.data(), key.w, key.w, key.h};
+    const std::pair<int, int>* spans = found->spans.data();
+    writeShown(bounds, [placed, part, spans](Color32* rows, int stride, const blit::Area& area) {
+      blit::blendPart(rows, stride, area, placed, part, spans);
     });
-    SDL_UnlockSurface(screen_);
     return;
   }
   // The level's rows as stored, bottom first, and the texels the part shows.
@@ -995,21 +1050,23 @@ void RenderDevice::blitPart(Texture& texture, const GpuTexture::Part& key, SDL_R
       }
     }
   }
-  SDL_LockSurface(screen_);
-  auto* rows = static_cast<Color32*>(screen_->pixels);
-  forEachShown(bounds, [&](const SDL_Rect& shown) {
-    const blit::Area area{shown.x, shown.y, shown.w, shown.h};
-    if (made.empty()) {
-      blit::blendScaled(rows, stride, area, placed, texels);
-    } else {
-      blit::blendPart(rows, stride, area, placed, {made.data(), key.w, key.w, key.h});
-    }
-  });
-  SDL_UnlockSurface(screen_);
+  if (made.empty()) {
+    const auto plan = std::make_shared<const blit::ScalePlan>(blit::planScale(texels, key.w, key.h));
+    writeShown(bounds, [placed, texels, plan](Color32* rows, int stride, const blit::Area& area) {
+      blit::blendScaled(rows, stride, area, placed, texels, *plan);
+    });
+    keepForWrites(std::move(reduced));
+    return;
+  }
+  const blit::PixelView part{made.data(), key.w, key.w, key.h};
+  writeShown(bounds, [placed, part](Color32* rows, int stride, const blit::Area& area) { blit::blendPart(rows, stride, area, placed, part); });
   if (use == PartUse::MakeAndKeep) {
-    found->spans = blit::rowSpans({made.data(), key.w, key.w, key.h});
+    // Moved, the pixels stay where the writes read them.
+    found->spans = blit::rowSpans(part);
     found->scaled = std::move(made);
     keptBytes_ += bytesOf(*found);
+  } else {
+    keepForWrites(std::move(made));
   }
 }
 

@@ -35,6 +35,8 @@ class GpuTexture {
   // while the texture still shows what it was drawn with.
   void beforeTextureChange();
   std::uint64_t uploadedRevision = ~std::uint64_t{0};
+  // The revision last copied from the texture's own pixels straight into a software screen.
+  std::uint64_t copiedRevision = ~std::uint64_t{0};
   // Whether every pixel of the texture at revision `opaqueRevision` was opaque: drawn untinted or
   // with an opaque tint, such a texture covers what lies below, so it is copied without blending.
   bool opaque = false;
@@ -105,7 +107,8 @@ class RenderDevice {
   std::vector<Color32> readPixels(int x, int y, int w, int h);
 
   // How many texture uploads the device has made (a part blended into the screen's rows made
-  // afresh from a texture's pixels counts as one), so a test can see an idle frame upload nothing.
+  // afresh from a texture's pixels counts as one, and so does a texture copied into them straight
+  // from its pixels, once for each change), so a test can see an idle frame upload nothing.
   std::uint64_t uploadCount() const { return uploads_; }
 
   // Starts a frame: the kept parts the frame before did not draw are freed. On a screen the device
@@ -132,6 +135,17 @@ class RenderDevice {
   // Calls draw(area) for every part of `bounds` the frame shows (all of it outside held drawing).
   template <class Draw>
   void forEachShown(const SDL_Rect& bounds, Draw&& draw) const;
+  // Has write(rows, stride, area) change the screen's rows in every part of `bounds` the frame
+  // shows: at once outside held drawing; while held draws are drawn, later, with the writes of the
+  // draws around it (see writeHeld). What `write` reads must last until then.
+  template <class Write>
+  void writeShown(const SDL_Rect& bounds, const Write& write);
+  // Makes the writes held so far, in order, block of rows by block of rows over the band helpers:
+  // each block stays in the cache from the first write to the last. Called before anything SDL
+  // draws itself, so every pixel is still written in the order the draws were asked for.
+  void writeHeld();
+  // Keeps `pixels` until the held writes that read them are made.
+  void keepForWrites(std::vector<Color32>&& pixels);
   // The texture's handle on this device, made if needed; nullptr when it cannot be drawn here.
   GpuTexture* handle(Texture& texture);
   // The renderer's copy of the texture, rows top-first, made or brought up to date when needed
@@ -175,10 +189,10 @@ class RenderDevice {
   bool mirrorTarget(SDL_Texture* target, int w, int h, int flip);
   // Whether every pixel of the texture is opaque now, judged from its pixels when it changed.
   bool opaqueNow(Texture& texture);
-  // Copies the opaque texture (with its pixels) at its own size to `at` (SDL's top-down pixels),
-  // tinted by an opaque `tint`, straight into the screen's rows: the pixels SDL's unblended copy
-  // gives, without a texture of that size uploaded for it.
-  void copyOpaque(Texture& texture, SDL_Rect at, Color32 tint);
+  // Copies the texture (with its pixels) at its own size to `at` (SDL's top-down pixels), tinted
+  // by `tint` and blended, straight into the screen's rows: the pixels SDL's copy gives (unblended
+  // for an opaque texture under an opaque tint), without a texture of that size uploaded for it.
+  void copyWhole(Texture& texture, SDL_Rect at, Color32 tint);
   // Blends the colour over `target` (SDL's top-down pixels) as SDL's blended fill does.
   void fillBlended(const SDL_FRect& target, Color32 colour);
 

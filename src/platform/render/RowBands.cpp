@@ -23,6 +23,8 @@ constexpr int kBandsPerThread = 2;
 using Call = void (*)(const void*, int, int);
 
 std::atomic<int> gCallerOnly{0};
+// Set while a thread runs a band of a job: work it starts inside runs there, on that thread.
+thread_local bool tInBand = false;
 
 class Pool {
  public:
@@ -89,7 +91,9 @@ class Pool {
       const Call call = call_;
       const void* work = work_;
       lock.unlock();
+      tInBand = true;
       call(work, first, end);
+      tInBand = false;
       lock.lock();
       if (++finished_ == bands_) done_.notify_one();
     }
@@ -120,7 +124,17 @@ void runInBands(int rows, std::int64_t pixels, Call call, const void* work) {
   Pool& pool = Pool::instance();
   const std::int64_t most = static_cast<std::int64_t>(pool.helpers() + 1) * kBandsPerThread;
   const int bands = static_cast<int>(std::min({static_cast<std::int64_t>(rows), most, pixels / kPixelsPerBand}));
-  if (bands >= 2 && gCallerOnly == 0 && pool.run(rows, bands, call, work)) return;
+  if (bands >= 2 && gCallerOnly == 0 && !tInBand && pool.run(rows, bands, call, work)) return;
+  call(work, 0, rows);
+}
+
+void runInRowBlocks(int rows, int blockRows, std::int64_t pixels, Call call, const void* work) {
+  if (rows <= 0) return;
+  const int blocks = (rows + std::max(blockRows, 1) - 1) / std::max(blockRows, 1);
+  if (blocks >= 2 && pixels >= 2 * kPixelsPerBand && gCallerOnly == 0 && !tInBand &&
+      Pool::instance().run(rows, blocks, call, work)) {
+    return;
+  }
   call(work, 0, rows);
 }
 

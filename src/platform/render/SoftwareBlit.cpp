@@ -37,6 +37,22 @@ inline void blendPlain(Color32& d, Color32 s) {
        static_cast<std::uint8_t>(a + (d.a * (a ^ 0xffU) >> 8))};
 }
 
+// One pixel blended over `d` as the renderer blends an untinted copy from a texture in the screen's
+// own pixel order: an opaque pixel replaces, a clear one leaves, and otherwise each channel is the
+// pixel's times alpha plus the screen's times what is left, each product shifted down by 8 (alpha
+// taking 255 for the pixel's weight).
+inline void blendSameOrder(Color32& d, Color32 s) {
+  const unsigned a = s.a;
+  if (a == 0) return;
+  if (a == 255) {
+    d = s;
+    return;
+  }
+  const unsigned keep = 255 - a;
+  d = {static_cast<std::uint8_t>((s.r * a >> 8) + (d.r * keep >> 8)), static_cast<std::uint8_t>((s.g * a >> 8) + (d.g * keep >> 8)),
+       static_cast<std::uint8_t>((s.b * a >> 8) + (d.b * keep >> 8)), static_cast<std::uint8_t>((a * 255 >> 8) + (d.a * keep >> 8))};
+}
+
 // One pixel blended over `d` as the renderer blends a tinted copy: each channel multiplied by the
 // tint's and divided by 255, colour weighted by the alpha, then the screen's weighted by what is
 // left, every product divided by 255 and rounded down.
@@ -77,6 +93,24 @@ inline __m128i blendPlain4(__m128i s, __m128i d) {
                           half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
 }
 
+// blendSameOrder on four pixels at once.
+inline __m128i blendSameOrder4(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  auto half = [&](__m128i s16, __m128i d16) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+    const __m128i weight = _mm_or_si128(_mm_and_si128(alphaLanes, _mm_set1_epi16(255)), _mm_andnot_si128(alphaLanes, a));
+    __m128i out = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, weight), 8),
+                                _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a)), 8));
+    const __m128i clear = _mm_cmpeq_epi16(a, zero);
+    const __m128i opaque = _mm_cmpeq_epi16(a, _mm_set1_epi16(255));
+    out = _mm_or_si128(_mm_and_si128(clear, d16), _mm_andnot_si128(clear, out));
+    return _mm_or_si128(_mm_and_si128(opaque, s16), _mm_andnot_si128(opaque, out));
+  };
+  return _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                          half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+}
+
 // A product of two channels (at most 255 x 255) divided by 255 and rounded down, in each lane.
 inline __m128i div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7); }
 
@@ -97,8 +131,9 @@ inline __m128i blendTinted4(__m128i s, __m128i d, __m128i tint16) {
 }
 #endif
 
-// Blends n pixels from `from` (walking by `step`, 1 or -1) over `to`.
-void blendRow(Color32* to, const Color32* from, int n, int step, Color32 tint) {
+// Blends n pixels from `from` (walking by `step`, 1 or -1) over `to`, untinted `sameOrder` ones as
+// a copy from a texture in the screen's pixel order.
+void blendRow(Color32* to, const Color32* from, int n, int step, Color32 tint, bool sameOrder) {
   if (tint == Color32{255, 255, 255, 255}) {
     int i = 0;
 #if defined(__SSE2__)
@@ -112,11 +147,18 @@ void blendRow(Color32* to, const Color32* from, int n, int step, Color32 tint) {
       if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphas)) == 0xffff) {
         _mm_storeu_si128(at, s);
       } else {
-        _mm_storeu_si128(at, blendPlain4(s, _mm_loadu_si128(at)));
+        const __m128i d = _mm_loadu_si128(at);
+        _mm_storeu_si128(at, sameOrder ? blendSameOrder4(s, d) : blendPlain4(s, d));
       }
     }
 #endif
-    for (; i < n; ++i, from += step) blendPlain(to[i], *from);
+    for (; i < n; ++i, from += step) {
+      if (sameOrder) {
+        blendSameOrder(to[i], *from);
+      } else {
+        blendPlain(to[i], *from);
+      }
+    }
   } else {
     int i = 0;
 #if defined(__SSE2__)
@@ -321,7 +363,7 @@ RowSpans rowSpans(const PixelView& part) {
 }
 
 void blendPart(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& part,
-               const RowSpans* spans) {
+               const std::pair<int, int>* spans) {
   Area shown{};
   if (!visible(area, at, shown)) return;
   // The part's columns that show, in its own order.
@@ -333,30 +375,24 @@ void blendPart(Color32* screen, int stride, const Area& area, const Placement& a
       int first = shownFirst;
       int last = shownLast;
       if (spans != nullptr) {
-        first = std::max(first, (*spans)[static_cast<std::size_t>(row)].first);
-        last = std::min(last, (*spans)[static_cast<std::size_t>(row)].second - 1);
+        first = std::max(first, spans[row].first);
+        last = std::min(last, spans[row].second - 1);
         if (last < first) continue;
       }
       const Color32* line = part.pixels + static_cast<std::ptrdiff_t>(row) * part.stride;
       Color32* to = screen + static_cast<std::ptrdiff_t>(y) * stride;
       if (at.reverse) {
-        blendRow(to + at.x + at.w - 1 - last, line + last, last - first + 1, -1, at.tint);
+        blendRow(to + at.x + at.w - 1 - last, line + last, last - first + 1, -1, at.tint, at.sameOrder);
       } else {
-        blendRow(to + at.x + first, line + first, last - first + 1, 1, at.tint);
+        blendRow(to + at.x + first, line + first, last - first + 1, 1, at.tint, at.sameOrder);
       }
     }
   });
 }
 
-void blendScaled(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& source) {
-  Area shown{};
-  if (!visible(area, at, shown)) return;
-  const LinearSteps across = linearSteps(source.width, at.w);
-  const LinearSteps up = linearSteps(source.height, at.h);
-  // The runs of pixels that are not clear in each source row (found in bands of rows): only the
-  // scaled columns that mix one of them can show anything (pictures and pieces are mostly clear
-  // around their shapes).
-  std::vector<std::vector<std::pair<int, int>>> runs(static_cast<std::size_t>(source.height));
+ScalePlan planScale(const PixelView& source, int w, int h) {
+  ScalePlan plan{linearSteps(source.width, w), linearSteps(source.height, h),
+                 std::vector<std::vector<std::pair<int, int>>>(static_cast<std::size_t>(source.height))};
   inRowBands(source.height, static_cast<std::int64_t>(source.width) * source.height, [&](int firstRow, int endRow) {
     for (int y = firstRow; y < endRow; ++y) {
       const Color32* line = source.pixels + static_cast<std::ptrdiff_t>(y) * source.stride;
@@ -364,10 +400,21 @@ void blendScaled(Color32* screen, int stride, const Area& area, const Placement&
         while (x < source.width && line[x].a == 0) ++x;
         const int begin = x;
         while (x < source.width && line[x].a != 0) ++x;
-        if (x > begin) runs[static_cast<std::size_t>(y)].emplace_back(begin, x);
+        if (x > begin) plan.runs[static_cast<std::size_t>(y)].emplace_back(begin, x);
       }
     }
   });
+  return plan;
+}
+
+void blendScaled(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& source,
+                 const ScalePlan& plan) {
+  Area shown{};
+  if (!visible(area, at, shown)) return;
+  const LinearSteps& across = plan.across;
+  const LinearSteps& up = plan.up;
+  // Only the scaled columns that mix a run of pixels that are not clear can show anything.
+  const std::vector<std::vector<std::pair<int, int>>>& runs = plan.runs;
   // The scaled columns that show, in the scaled part's order.
   const int first = at.reverse ? at.x + at.w - shown.x - shown.w : shown.x - at.x;
   const int last = first + shown.w - 1;
@@ -429,9 +476,9 @@ void blendScaled(Color32* screen, int stride, const Area& area, const Placement&
         const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(from - first) * 4;
         mixRows(top + offset, next + offset, n, up.weight[static_cast<std::size_t>(scaled)], row.data());
         if (at.reverse) {
-          blendRow(screen + static_cast<std::ptrdiff_t>(y) * stride + at.x + at.w - 1 - to, row.data() + n - 1, n, -1, at.tint);
+          blendRow(screen + static_cast<std::ptrdiff_t>(y) * stride + at.x + at.w - 1 - to, row.data() + n - 1, n, -1, at.tint, at.sameOrder);
         } else {
-          blendRow(screen + static_cast<std::ptrdiff_t>(y) * stride + at.x + from, row.data(), n, 1, at.tint);
+          blendRow(screen + static_cast<std::ptrdiff_t>(y) * stride + at.x + from, row.data(), n, 1, at.tint, at.sameOrder);
         }
       }
     }

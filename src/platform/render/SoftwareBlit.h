@@ -44,7 +44,9 @@ void scaleLinear(const PixelView& source, int w, int h, std::vector<Color32>& ou
 
 // A draw of w x h pixels with its top-left corner at (x, y) on the screen, only where it lies in
 // `area`; `turnOver` shows its last row on top, `reverse` its last column on the left. A tint other
-// than opaque white modulates each pixel before it is blended.
+// than opaque white modulates each pixel before it is blended. `sameOrder`: the pixels are a
+// texture's in the screen's own pixel order, copied at their size, which the renderer blends
+// untinted with rounding of its own.
 struct Placement {
   int x;
   int y;
@@ -53,6 +55,7 @@ struct Placement {
   bool turnOver;
   bool reverse;
   Color32 tint;
+  bool sameOrder = false;
 };
 
 // Per row of a part, the columns [first, end) from its first pixel that is not clear to its last
@@ -61,12 +64,23 @@ using RowSpans = std::vector<std::pair<int, int>>;
 RowSpans rowSpans(const PixelView& part);
 
 // Blends `part` (already w x h) into `screen` (rows of `stride` pixels) as placed, only within
-// `spans` when given.
+// `spans` (one per row of the part, see RowSpans) when given.
 void blendPart(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& part,
-               const RowSpans* spans = nullptr);
-// Blends `source` scaled linearly to w x h into `screen` as placed, row by row, making only the rows
-// and columns that show.
-void blendScaled(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& source);
+               const std::pair<int, int>* spans = nullptr);
+
+// What blending `source` scaled linearly to w x h needs, found once however many areas it is then
+// blended in: the steps across and up, and the runs of pixels that are not clear in each source row
+// (pictures and pieces are mostly clear around their shapes).
+struct ScalePlan {
+  LinearSteps across;
+  LinearSteps up;
+  std::vector<std::vector<std::pair<int, int>>> runs;
+};
+ScalePlan planScale(const PixelView& source, int w, int h);
+// Blends `source` scaled linearly to w x h (as `plan`, made for that size) into `screen` as placed,
+// row by row, making only the rows and columns that show.
+void blendScaled(Color32* screen, int stride, const Area& area, const Placement& at, const PixelView& source,
+                 const ScalePlan& plan);
 
 // Sets every pixel of `area` in `screen` to `colour`.
 void fill(Color32* screen, int stride, const Area& area, Color32 colour);
