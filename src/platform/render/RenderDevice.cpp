@@ -350,35 +350,65 @@ void RenderDevice::writeShown(const SDL_Rect& bounds, const Write& write) {
   SDL_UnlockSurface(screen_);
 }
 
-void RenderDevice::writeHeld() {
+void RenderDevice::writeHeld(const SDL_Rect* under) {
   if (held_ == nullptr || held_->writes.empty()) return;
   Held& held = *held_;
+  const SDL_Rect within = under != nullptr ? *under : SDL_Rect{0, 0, screen_->w, screen_->h};
   int top = std::numeric_limits<int>::max();
   int bottom = 0;
   std::int64_t pixels = 0;
   for (const Held::Write& write : held.writes) {
-    top = std::min(top, write.area.y);
-    bottom = std::max(bottom, write.area.y + write.area.h);
-    pixels += static_cast<std::int64_t>(write.area.w) * write.area.h;
+    SDL_Rect part{};
+    if (SDL_IntersectRect(&write.area, &within, &part) == SDL_FALSE) continue;
+    top = std::min(top, part.y);
+    bottom = std::max(bottom, part.y + part.h);
+    pixels += static_cast<std::int64_t>(part.w) * part.h;
   }
-  // Blocks of about a quarter of a megabyte: a core's cache holds one with room to spare.
-  const int blockRows = std::max(16, (1 << 16) / std::max(screen_->w, 1));
-  SDL_RenderFlush(renderer_);
-  SDL_LockSurface(screen_);
-  auto* rows = static_cast<Color32*>(screen_->pixels);
-  const int stride = screen_->pitch / 4;
-  inRowBlocks(bottom - top, blockRows, pixels, [&](int first, int end) {
-    const int from = top + first;
-    const int to = top + end;
-    for (const Held::Write& write : held.writes) {
-      const int y0 = std::max(write.area.y, from);
-      const int y1 = std::min(write.area.y + write.area.h, to);
-      if (y0 < y1) write.into(rows, stride, {write.area.x, y0, write.area.w, y1 - y0});
-    }
-  });
-  SDL_UnlockSurface(screen_);
-  held.writes.clear();
-  held.buffers.clear();
+  if (pixels > 0) {
+    // Blocks of about a quarter of a megabyte: a core's cache holds one with room to spare.
+    const int blockRows = std::max(16, (1 << 16) / std::max(screen_->w, 1));
+    SDL_RenderFlush(renderer_);
+    SDL_LockSurface(screen_);
+    auto* rows = static_cast<Color32*>(screen_->pixels);
+    const int stride = screen_->pitch / 4;
+    inRowBlocks(bottom - top, blockRows, pixels, [&](int first, int end) {
+      const SDL_Rect block{within.x, top + first, within.w, end - first};
+      for (const Held::Write& write : held.writes) {
+        SDL_Rect part{};
+        if (SDL_IntersectRect(&write.area, &block, &part) == SDL_TRUE) write.into(rows, stride, {part.x, part.y, part.w, part.h});
+      }
+    });
+    SDL_UnlockSurface(screen_);
+  }
+  if (under == nullptr) {
+    held.writes.clear();
+    held.buffers.clear();
+    return;
+  }
+  // What lies outside stays held, in the same order.
+  std::vector<Held::Write> outside;
+  std::vector<SDL_Rect> pieces;
+  for (Held::Write& write : held.writes) {
+    pieces.clear();
+    appendOutside(write.area, *under, pieces);
+    for (const SDL_Rect& piece : pieces) outside.push_back({piece, write.into});
+  }
+  held.writes = std::move(outside);
+}
+
+void RenderDevice::writeHeldUnder(const SDL_FRect& target) {
+  if (held_ == nullptr || held_->writes.empty()) return;
+  SDL_Rect bounds{};
+  SDL_Rect viewport{};
+  if (!drawableArea(bounds, viewport)) return;
+  // Every pixel the rectangle reaches into, with one more around it for SDL's rounding.
+  const int x0 = static_cast<int>(std::floor(target.x)) - 1 + viewport.x;
+  const int y0 = static_cast<int>(std::floor(target.y)) - 1 + viewport.y;
+  const int x1 = static_cast<int>(std::ceil(target.x + target.w)) + 1 + viewport.x;
+  const int y1 = static_cast<int>(std::ceil(target.y + target.h)) + 1 + viewport.y;
+  const SDL_Rect reached{x0, y0, x1 - x0, y1 - y0};
+  SDL_Rect under{};
+  if (SDL_IntersectRect(&reached, &bounds, &under) == SDL_TRUE) writeHeld(&under);
 }
 
 void RenderDevice::keepForWrites(std::vector<Color32>&& pixels) {
@@ -883,7 +913,7 @@ void RenderDevice::drawNow(Texture& texture, Rect uv, Rect screen, Color tint) {
         blitPart(texture, key, at, {color.r, color.g, color.b, color.a});
         return;
       }
-      writeHeld();
+      if (SDL_GetRenderTarget(renderer_) == nullptr) writeHeldUnder(target);
       bool transient = false;
       std::optional<Color32> solid;
       SDL_Texture* prepared = part(texture, key, transient, solid);
@@ -902,7 +932,7 @@ void RenderDevice::drawNow(Texture& texture, Rect uv, Rect screen, Color tint) {
       return;
     }
   }
-  writeHeld();
+  if (SDL_GetRenderTarget(renderer_) == nullptr) writeHeldUnder(target);
   SDL_Texture* source = smaller(texture, level);
   if (source == nullptr) return;
   const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);

@@ -141,9 +141,12 @@ class RenderDevice {
   template <class Write>
   void writeShown(const SDL_Rect& bounds, const Write& write);
   // Makes the writes held so far, in order, block of rows by block of rows over the band helpers:
-  // each block stays in the cache from the first write to the last. Called before anything SDL
-  // draws itself, so every pixel is still written in the order the draws were asked for.
-  void writeHeld();
+  // each block stays in the cache from the first write to the last. With `under`, only their
+  // parts inside it, and the rest stay held. Called before anything SDL draws itself, on the
+  // screen pixels it can touch, so every pixel is still written in the order the draws were asked for.
+  void writeHeld(const SDL_Rect* under = nullptr);
+  // writeHeld on the screen pixels SDL can touch drawing into `target` (SDL's top-down pixels).
+  void writeHeldUnder(const SDL_FRect& target);
   // Keeps `pixels` until the held writes that read them are made.
   void keepForWrites(std::vector<Color32>&& pixels);
   // The texture's handle on this device, made if needed; nullptr when it cannot be drawn here.
