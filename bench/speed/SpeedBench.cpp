@@ -213,10 +213,10 @@ void playFigures() {
   double p99 = frames[frames.size() * 99 / 100];
   report("headless play frame 1080x1920, p99", p99, "ms", "a 120 Hz frame", 8.3, "<= 1x");
 
-  double plain = medianMs(30, draw);
+  double plain = medianMs(101, draw);
   PopupManager::getInstance()->show(POPUPTYPE::OK, "Popup", "A popup over the stage", nullptr, "", "");
   for (int i = 0; i < 60; ++i) step();  // past its fade-in
-  double popup = medianMs(30, draw);
+  double popup = medianMs(101, draw);
   report("frame draw with a popup (software)", popup, "ms", "the same frame without", plain, "<= 1.1x");
   backend.reset();
   platform::Engine::reset();
