@@ -471,8 +471,8 @@ TEST(RenderDevice, TintedPartsBlendAsTheRendererDoesForEveryPixel) {
 }
 
 // Pixels let go after the upload: the texture says it has none, refuses edits, and takes new
-// pixels again; a device that never held it cannot draw it and says so. Copied opaque at its own
-// size into the headless screen, it is drawn from its pixels, so they stay.
+// pixels again; a device that never held it cannot draw it and says so. Copied at its own size
+// into the headless screen, tinted or not, it is drawn from its pixels, so they stay.
 TEST(RenderDevice, ATextureThatReleasedItsPixelsSaysSo) {
   TextureRef texture = Texture::create(2, 2);
   texture->setPixels32({kRed, kRed, kRed, kRed});
