@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <span>
+#include <type_traits>
 
 #include "platform/base/Log.h"
 #include "platform/render/RowBands.h"
@@ -335,6 +336,10 @@ void RenderDevice::forEachShown(const SDL_Rect& bounds, Draw&& draw) const {
   }
 }
 
+// Held writes read kept parts' pixels and spans where they are while the part list grows, which
+// holds only while a part moves without copying.
+static_assert(std::is_nothrow_move_constructible_v<GpuTexture::Part>);
+
 template <class Write>
 void RenderDevice::writeShown(const SDL_Rect& bounds, const Write& write) {
   if (held_ != nullptr && held_->drawing) {
@@ -534,6 +539,8 @@ SDL_Texture* RenderDevice::topFirst(Texture& texture) {
   }
   SDL_SetTextureScaleMode(gpu->texture_, scaleModeOf(texture));
   gpu->uploadedRevision = texture.revision();
+  // Held writes may still read the pixels a texture lets go of now.
+  if (texture.releasesPixelsOnUpload()) writeHeld();
   texture.pixelsUploaded();
   return gpu->texture_;
 }

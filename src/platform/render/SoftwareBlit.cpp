@@ -17,6 +17,15 @@ namespace {
 // Weights are 7-bit fractions: 128 is the whole pixel.
 constexpr int kWhole = 128;
 
+// The renderer blends an untinted copy between textures of one pixel order with its MMX code where
+// the processor has it (every x86-64), rounding as blendSameOrder does; elsewhere with its plain
+// code, as any other copy.
+#if defined(__MMX__)
+constexpr bool kSameOrderRounding = true;
+#else
+constexpr bool kSameOrderRounding = false;
+#endif
+
 // One pixel blended over `d` as the renderer blends an untinted copy: an opaque pixel replaces,
 // a clear one leaves, the rest mix red with blue and green apart, each difference scaled by alpha
 // and shifted down by 8, and alpha as alpha plus what is left of the screen's, shifted down by 8.
@@ -134,6 +143,7 @@ inline __m128i blendTinted4(__m128i s, __m128i d, __m128i tint16) {
 // Blends n pixels from `from` (walking by `step`, 1 or -1) over `to`, untinted `sameOrder` ones as
 // a copy from a texture in the screen's pixel order.
 void blendRow(Color32* to, const Color32* from, int n, int step, Color32 tint, bool sameOrder) {
+  sameOrder = sameOrder && kSameOrderRounding;
   if (tint == Color32{255, 255, 255, 255}) {
     int i = 0;
 #if defined(__SSE2__)

@@ -55,6 +55,7 @@ class Texture {
   // are freed once the renderer holds them, so they are not kept twice. Setting pixels again
   // keeps them until the next upload.
   void releasePixelsOnUpload() { releaseOnUpload_ = true; }
+  bool releasesPixelsOnUpload() const { return releaseOnUpload_; }
   // Called by the render device after an upload: frees the pixels when asked to.
   void pixelsUploaded();
 
