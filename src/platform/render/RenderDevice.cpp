@@ -417,7 +417,7 @@ void RenderDevice::writeHeldUnder(const SDL_FRect& target) {
 }
 
 void RenderDevice::keepForWrites(std::vector<Color32>&& pixels) {
-  if (held_ != nullptr && held_->drawing) held_->buffers.push_back(std::move(pixels));
+  if (held_ != nullptr && held_->drawing && !pixels.empty()) held_->buffers.push_back(std::move(pixels));
 }
 
 GpuTexture::~GpuTexture() {

@@ -82,17 +82,18 @@ inline void blendTinted(Color32& d, Color32 s, Color32 tint) {
 }
 
 #if defined(__SSE2__)
-// blendPlain on four pixels at once: each channel as (screen * (256 - alpha) + pixel * alpha) >> 8,
-// which is the screen plus the scaled difference shifted down, rounded the same way.
-inline __m128i blendPlain4(__m128i s, __m128i d) {
+// The 16-bit lanes of two unpacked pixels that hold their alpha.
+inline __m128i alphaLanes() { return _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0); }
+
+// Four pixels blended over the screen's four by `mix(s16, d16, a)`, which gets two of each
+// unpacked to 16-bit lanes and the pixels' alpha in every lane: a clear pixel then leaves the
+// screen as it is and an opaque one replaces it, whatever the mix gives.
+template <class Mix>
+inline __m128i blendEdgesKept4(__m128i s, __m128i d, const Mix& mix) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   auto half = [&](__m128i s16, __m128i d16) {
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
-    const __m128i colour = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(256), a)), _mm_mullo_epi16(s16, a)), 8);
-    const __m128i alpha = _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a)), 8));
-    __m128i out = _mm_or_si128(_mm_and_si128(alphaLanes, alpha), _mm_andnot_si128(alphaLanes, colour));
+    __m128i out = mix(s16, d16, a);
     const __m128i clear = _mm_cmpeq_epi16(a, zero);
     const __m128i opaque = _mm_cmpeq_epi16(a, _mm_set1_epi16(255));
     out = _mm_or_si128(_mm_and_si128(clear, d16), _mm_andnot_si128(clear, out));
@@ -102,22 +103,24 @@ inline __m128i blendPlain4(__m128i s, __m128i d) {
                           half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
 }
 
+// blendPlain on four pixels at once: each channel as (screen * (256 - alpha) + pixel * alpha) >> 8,
+// which is the screen plus the scaled difference shifted down, rounded the same way.
+inline __m128i blendPlain4(__m128i s, __m128i d) {
+  return blendEdgesKept4(s, d, [](__m128i s16, __m128i d16, __m128i a) {
+    const __m128i colour = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(256), a)), _mm_mullo_epi16(s16, a)), 8);
+    const __m128i alpha = _mm_add_epi16(a, _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a)), 8));
+    return _mm_or_si128(_mm_and_si128(alphaLanes(), alpha), _mm_andnot_si128(alphaLanes(), colour));
+  });
+}
+
 // blendSameOrder on four pixels at once.
 inline __m128i blendSameOrder4(__m128i s, __m128i d) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-  auto half = [&](__m128i s16, __m128i d16) {
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
-    const __m128i weight = _mm_or_si128(_mm_and_si128(alphaLanes, _mm_set1_epi16(255)), _mm_andnot_si128(alphaLanes, a));
-    __m128i out = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, weight), 8),
-                                _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a)), 8));
-    const __m128i clear = _mm_cmpeq_epi16(a, zero);
-    const __m128i opaque = _mm_cmpeq_epi16(a, _mm_set1_epi16(255));
-    out = _mm_or_si128(_mm_and_si128(clear, d16), _mm_andnot_si128(clear, out));
-    return _mm_or_si128(_mm_and_si128(opaque, s16), _mm_andnot_si128(opaque, out));
-  };
-  return _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
-                          half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+  return blendEdgesKept4(s, d, [](__m128i s16, __m128i d16, __m128i a) {
+    const __m128i weight = _mm_or_si128(_mm_and_si128(alphaLanes(), _mm_set1_epi16(255)), _mm_andnot_si128(alphaLanes(), a));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, weight), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a)), 8));
+  });
 }
 
 // A product of two channels (at most 255 x 255) divided by 255 and rounded down, in each lane.
@@ -127,12 +130,11 @@ inline __m128i div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_
 // pixel leaves the screen as it is, so the same arithmetic serves every pixel without branches.
 inline __m128i blendTinted4(__m128i s, __m128i d, __m128i tint16) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   auto half = [&](__m128i s16, __m128i d16) {
     const __m128i tinted = div255(_mm_mullo_epi16(s16, tint16));
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xff), 0xff);
     const __m128i weighted = div255(_mm_mullo_epi16(tinted, a));
-    const __m128i colour = _mm_or_si128(_mm_and_si128(alphaLanes, a), _mm_andnot_si128(alphaLanes, weighted));
+    const __m128i colour = _mm_or_si128(_mm_and_si128(alphaLanes(), a), _mm_andnot_si128(alphaLanes(), weighted));
     return _mm_add_epi16(colour, div255(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a))));
   };
   return _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
